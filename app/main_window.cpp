@@ -1,11 +1,14 @@
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/dispatch.h"
 #include "app/failure_injection.h"
 #include "app/keys.h"
 #include "app/resource.h"
+#include "ui/dpi.h"
+#include "ui/scale.h"
 
 namespace kalvoro::app {
 
@@ -50,6 +53,22 @@ ChildClass child_class(const ControlDef& control) {
 
 const ControlDef& definition(int index) { return ui::controls()[static_cast<std::size_t>(index)]; }
 
+// The window's outer size at `dpi`. The definition's 625 x 228 holds the
+// caption and frame at 96 DPI; what lies inside them, the client area, is
+// scaled, and the caption and frame of `dpi` go around it. At 96 DPI:
+// 625 x 228.
+SIZE outer_size(int dpi) {
+  const SIZE frame96 = ui::frame_size(kWindowStyle, 0, ui::kDefinitionDpi);
+  const SIZE frame = ui::frame_size(kWindowStyle, 0, dpi);
+  return {ui::scaled(ui::kWindowWidth - frame96.cx, dpi) + frame.cx,
+          ui::scaled(ui::kWindowHeight - frame96.cy, dpi) + frame.cy};
+}
+
+// A control's place in the client area of a window at `dpi`.
+ui::Place place_of(const ControlDef& control, int dpi) {
+  return ui::scaled(ui::Place{control.left, control.top, control.width, control.height}, dpi);
+}
+
 }  // namespace
 
 MainWindow::MainWindow() = default;
@@ -72,14 +91,28 @@ bool MainWindow::create(HINSTANCE instance) {
   wc.lpszClassName = L"KalvoroMainWindow";
   if (!class_.register_class(wc)) return false;
 
-  // Centred on the primary screen, each half truncated toward zero.
-  const ui::Point origin =
-      ui::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  // Centred on the primary screen, each half truncated toward zero, at the
+  // size for the system DPI, which is the primary screen's.
+  const auto centred = [](SIZE size) {
+    return ui::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                              size.cx, size.cy);
+  };
+  SIZE size = outer_size(ui::system_dpi());
+  ui::Point origin = centred(size);
   const std::wstring title = ui::utf16_from_gbk(ui::kWindowTitle);
   if (BaseWindow::create(0, class_.name(), title.c_str(), kWindowStyle, origin.x, origin.y,
-                         ui::kWindowWidth, ui::kWindowHeight, instance) == nullptr) {
+                         size.cx, size.cy, instance) == nullptr) {
     return false;
   }
+  // Placed again now that the window answers WM_GETMINMAXINFO: during its
+  // creation the system's default limits cap it at the size of a smaller
+  // screen. And a screen may have another DPI than the system.
+  dpi_ = ui::window_dpi(hwnd());
+  [[maybe_unused]] const ui::WindowLook::Fonts unused = look_.set_dpi(dpi_);
+  size = outer_size(dpi_);
+  origin = centred(size);
+  SetWindowPos(hwnd(), nullptr, origin.x, origin.y, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   if (!create_controls(instance)) {
     DestroyWindow(hwnd());
     return false;
@@ -96,11 +129,12 @@ bool MainWindow::create_controls(HINSTANCE instance) {
     const ControlDef& control = definition(i);
     const ChildClass kind = child_class(control);
     const std::wstring text = ui::utf16_from_gbk(control.text);
+    const ui::Place place = place_of(control, dpi_);
     const HWND child =
         refuse ? nullptr
                : CreateWindowExW(kind.ex_style, kind.name, text.c_str(),
-                                 WS_CHILD | WS_VISIBLE | kind.style, control.left, control.top,
-                                 control.width, control.height, hwnd(),
+                                 WS_CHILD | WS_VISIBLE | kind.style, place.left, place.top,
+                                 place.width, place.height, hwnd(),
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
                                  instance, nullptr);
     if (child == nullptr) return false;
@@ -114,6 +148,17 @@ bool MainWindow::create_controls(HINSTANCE instance) {
     above = child;
   }
   return true;
+}
+
+void MainWindow::lay_out_controls() {
+  for (int i = 0; i < ui::kControlCount; ++i) {
+    const HWND child = controls_[static_cast<std::size_t>(i)];
+    const ui::Place place = place_of(definition(i), dpi_);
+    // SWP_FRAMECHANGED: a skinned box's frame is as wide as its DPI asks.
+    SetWindowPos(child, nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(look_.font_for(definition(i))), TRUE);
+  }
 }
 
 void MainWindow::show() {
@@ -213,6 +258,17 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC:
       return on_colour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam), message,
                        wparam, lparam);
+    case WM_GETMINMAXINFO:
+      on_min_max_info(*reinterpret_cast<MINMAXINFO*>(lparam));
+      return 0;
+    case WM_GETDPISCALEDSIZE:
+      // Moving to a screen of another DPI: the size for that DPI, which the
+      // system then suggests with WM_DPICHANGED.
+      *reinterpret_cast<SIZE*>(lparam) = outer_size(static_cast<int>(wparam));
+      return TRUE;
+    case WM_DPICHANGED:
+      on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return 0;
     default:
       break;
   }
@@ -269,6 +325,28 @@ LRESULT MainWindow::on_colour(HDC dc, HWND control, UINT message, WPARAM wparam,
     return reinterpret_cast<LRESULT>(look_.colour_edit(dc, definition(index)));
   }
   return BaseWindow::handle_message(message, wparam, lparam);
+}
+
+void MainWindow::on_dpi_changed(int dpi, const RECT& suggested) {
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  // The old fonts live until every control has the new ones.
+  const ui::WindowLook::Fonts old_fonts = look_.set_dpi(dpi);
+  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  lay_out_controls();
+  RedrawWindow(hwnd(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void MainWindow::on_min_max_info(MINMAXINFO& info) const {
+  // The system's default limits are the screen's size plus the frame; on a
+  // smaller screen they would shrink the window, which keeps its size.
+  const SIZE size = outer_size(dpi_);
+  info.ptMaxTrackSize.x = std::max(info.ptMaxTrackSize.x, size.cx);
+  info.ptMaxTrackSize.y = std::max(info.ptMaxTrackSize.y, size.cy);
+  info.ptMaxSize.x = std::max(info.ptMaxSize.x, size.cx);
+  info.ptMaxSize.y = std::max(info.ptMaxSize.y, size.cy);
 }
 
 }  // namespace kalvoro::app

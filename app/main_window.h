@@ -10,6 +10,7 @@
 
 #include "app/base_window.h"
 #include "app/handles.h"
+#include "ui/scale.h"
 #include "ui/win_boxes.h"
 #include "ui/window_definition.h"
 #include "ui/window_look.h"
@@ -40,6 +41,9 @@ class MainWindow final : public BaseWindow {
 
  private:
   bool create_controls(HINSTANCE instance);
+  // Puts every control at its place for the window's DPI and gives it the
+  // font for that DPI.
+  void lay_out_controls();
   int control_of(HWND window) const;  // index into controls(), or -1
   int focused_control() const;
 
@@ -51,6 +55,8 @@ class MainWindow final : public BaseWindow {
   void on_destroy();
   bool on_draw_item(const DRAWITEMSTRUCT& item);
   LRESULT on_colour(HDC dc, HWND control, UINT message, WPARAM wparam, LPARAM lparam);
+  void on_dpi_changed(int dpi, const RECT& suggested);
+  void on_min_max_info(MINMAXINFO& info) const;
 
   void move_focus(int step);
   void restore_focus();
@@ -61,6 +67,7 @@ class MainWindow final : public BaseWindow {
   std::array<HWND, ui::kControlCount> controls_{};
   ui::WinBoxes boxes_{controls_};
   HWND remembered_focus_ = nullptr;
+  int dpi_ = ui::kDefinitionDpi;  // the window's DPI
   // Set once the window is complete: the destruction of a half-built window
   // must not post the quit request, which would end the fatal failure box.
   bool quit_on_destroy_ = false;

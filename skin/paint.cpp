@@ -9,6 +9,7 @@
 
 #include "skin/gdi.h"
 #include "skin/skin_internal.h"
+#include "ui/dpi.h"
 
 namespace kalvoro::skin::detail {
 
@@ -45,11 +46,22 @@ constexpr Scheme kSilver{
     RGB(166, 166, 196),
     RGB(48, 56, 96)};
 
-// Corner ellipse of the rounded faces, in pixels.
+// Sizes in pixels at 96 DPI; each control scales them with its own DPI.
+// Corner ellipse of the rounded faces.
 constexpr int kCorner = 6;
 
 // Side of the square of check boxes and the circle of radio buttons.
 constexpr int kMarkBox = 13;
+
+// Converts 96-DPI pixels to a control's DPI.
+class Metrics {
+ public:
+  explicit Metrics(HWND window) : dpi_(ui::window_dpi(window)) {}
+  int operator()(int pixels) const { return ui::scaled(pixels, dpi_); }
+
+ private:
+  int dpi_;
+};
 
 int channel_between(int from, int to, int step, int steps) {
   return from + (to - from) * step / std::max(steps, 1);
@@ -66,9 +78,13 @@ void fill(HDC dc, const RECT& area, COLORREF colour) {
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-void frame(HDC dc, const RECT& area, COLORREF colour) {
+// A frame `thickness` pixels wide just inside `area`.
+void frame(HDC dc, RECT area, COLORREF colour, int thickness = 1) {
   SetDCBrushColor(dc, colour);
-  FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  for (int i = 0; i < thickness; ++i) {
+    FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    InflateRect(&area, -1, -1);
+  }
 }
 
 // A vertical gradient over `area`, first line `top`, last line `bottom`.
@@ -138,33 +154,37 @@ void paint_push_button(const Skinned& control, HDC target, const RECT& client) {
   const Scheme& scheme = *control.scheme;
   const ButtonState state = push_button_state(control);
   const auto index = static_cast<std::size_t>(state);
+  const Metrics px(control.window);
+  const int corner = px(kCorner), line = px(1);
 
   // Step 1: the parent shows in the rounded-off corners.
   parent_background(control.window, dc, client);
 
   // Step 2: the face, a gradient clipped to the rounded outline.
-  const GdiObject<HRGN> outline(CreateRoundRectRgn(0, 0, width + 1, height + 1, kCorner, kCorner));
+  const GdiObject<HRGN> outline(CreateRoundRectRgn(0, 0, width + 1, height + 1, corner, corner));
   SelectClipRgn(dc, outline.get());
   vertical_gradient(dc, client, scheme.face_top[index], scheme.face_bottom[index]);
   SelectClipRgn(dc, nullptr);
 
-  // Step 3: the border; a default button has it two pixels wide.
+  // Step 3: the border, one line; a default button has it two lines wide.
   const GdiObject<HBRUSH> border(CreateSolidBrush(scheme.border[index]));
-  FrameRgn(dc, outline.get(), border.get(), 1, 1);
+  FrameRgn(dc, outline.get(), border.get(), line, line);
   const LONG_PTR style = GetWindowLongPtrW(control.window, GWL_STYLE);
-  int inset = 1;
+  int inset = line;
   if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && state != ButtonState::disabled) {
-    const GdiObject<HRGN> inner(CreateRoundRectRgn(1, 1, width, height, kCorner, kCorner));
-    FrameRgn(dc, inner.get(), border.get(), 1, 1);
-    inset = 2;
+    const GdiObject<HRGN> inner(
+        CreateRoundRectRgn(line, line, width - line + 1, height - line + 1, corner, corner));
+    FrameRgn(dc, inner.get(), border.get(), line, line);
+    inset = 2 * line;
   }
 
   // Step 4: the focus ring just inside the border.
   if (state != ButtonState::disabled && shows_focus(control.window)) {
     const GdiObject<HRGN> ring(CreateRoundRectRgn(inset, inset, width - inset + 1,
-                                                  height - inset + 1, kCorner - 2, kCorner - 2));
+                                                  height - inset + 1, corner - 2 * line,
+                                                  corner - 2 * line));
     const GdiObject<HBRUSH> focus(CreateSolidBrush(scheme.focus));
-    FrameRgn(dc, ring.get(), focus.get(), 1, 1);
+    FrameRgn(dc, ring.get(), focus.get(), line, line);
   }
 
   // Step 5: the caption in the button's font, nudged down-right while
@@ -172,8 +192,8 @@ void paint_push_button(const Skinned& control, HDC target, const RECT& client) {
   const Selected font(dc, font_of(control.window));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, state == ButtonState::disabled ? scheme.text_disabled : scheme.text);
-  RECT text_area{3, 2, width - 3, height - 2};
-  if (state == ButtonState::pressed) OffsetRect(&text_area, 1, 1);
+  RECT text_area{px(3), px(2), width - px(3), height - px(2)};
+  if (state == ButtonState::pressed) OffsetRect(&text_area, line, line);
   draw_caption(dc, caption_of(control.window), text_area, DT_CENTER, (style & BS_MULTILINE) != 0);
 
   canvas.copy_to_target();
@@ -202,10 +222,12 @@ void paint_check_or_radio(const Skinned& control, HDC target, const RECT& client
   const auto index = static_cast<std::size_t>(state);
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   const bool mark_right = (style & BS_LEFTTEXT) != 0;
+  const Metrics px(window);
+  const int mark_box = px(kMarkBox);
 
-  const int top = (client.bottom - kMarkBox) / 2;
-  const int left = mark_right ? client.right - kMarkBox : 0;
-  const RECT box{left, top, left + kMarkBox, top + kMarkBox};
+  const int top = (client.bottom - mark_box) / 2;
+  const int left = mark_right ? client.right - mark_box : 0;
+  const RECT box{left, top, left + mark_box, top + mark_box};
   const GdiObject<HRGN> shape(
       control.kind == Kind::radio_button
           ? CreateEllipticRgn(box.left, box.top, box.right + 1, box.bottom + 1)
@@ -222,24 +244,25 @@ void paint_check_or_radio(const Skinned& control, HDC target, const RECT& client
   const UINT check = button_state & (BST_CHECKED | BST_INDETERMINATE);
   if (control.kind == Kind::radio_button && check != 0) {
     const GdiObject<HRGN> dot(
-        CreateEllipticRgn(box.left + 4, box.top + 4, box.right - 3, box.bottom - 3));
+        CreateEllipticRgn(box.left + px(4), box.top + px(4), box.right - px(3), box.bottom - px(3)));
     const GdiObject<HBRUSH> dot_brush(CreateSolidBrush(mark));
     FillRgn(dc, dot.get(), dot_brush.get());
   } else if ((check & BST_INDETERMINATE) != 0) {
-    fill(dc, RECT{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, mark);
+    fill(dc, RECT{box.left + px(3), box.top + px(3), box.right - px(3), box.bottom - px(3)}, mark);
   } else if ((check & BST_CHECKED) != 0) {
-    const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, mark));
+    const GdiObject<HPEN> pen(CreatePen(PS_SOLID, px(2), mark));
     const Selected selected_pen(dc, pen.get());
-    const POINT tick[3]{
-        {box.left + 3, box.top + 6}, {box.left + 5, box.top + 9}, {box.left + 10, box.top + 3}};
+    const POINT tick[3]{{box.left + px(3), box.top + px(6)},
+                        {box.left + px(5), box.top + px(9)},
+                        {box.left + px(10), box.top + px(3)}};
     Polyline(dc, tick, 3);
   }
 
   RECT text_area = client;
   if (mark_right) {
-    text_area.right -= kMarkBox + 4;
+    text_area.right -= mark_box + px(4);
   } else {
-    text_area.left += kMarkBox + 4;
+    text_area.left += mark_box + px(4);
   }
   SetBkMode(dc, TRANSPARENT);
   if (!enabled) SetTextColor(dc, scheme.text_disabled);
@@ -364,23 +387,28 @@ void paint_button_like(const Skinned& control, HDC dc) {
   }
 }
 
+int edit_frame_line(HWND edit) { return Metrics(edit)(1); }
+
 void paint_edit_frame(const Skinned& control, HDC window_dc) {
   RECT whole{};
   GetWindowRect(control.window, &whole);
   OffsetRect(&whole, -whole.left, -whole.top);
-  frame(window_dc, whole, control.scheme->frame);
-  InflateRect(&whole, -1, -1);
+  const int line = edit_frame_line(control.window);
+  frame(window_dc, whole, control.scheme->frame, line);
+  InflateRect(&whole, -line, -line);
   const LONG_PTR style = GetWindowLongPtrW(control.window, GWL_STYLE);
   const bool input = (style & ES_READONLY) == 0 && IsWindowEnabled(control.window);
-  frame(window_dc, whole, GetSysColor(input ? COLOR_WINDOW : COLOR_BTNFACE));
+  frame(window_dc, whole, GetSysColor(input ? COLOR_WINDOW : COLOR_BTNFACE), line);
 }
 
 void paint_combo_frame(const Skinned& control, HDC dc) {
   RECT client{};
   GetClientRect(control.window, &client);
-  frame(dc, client, control.scheme->frame);
-  InflateRect(&client, -1, -1);
-  frame(dc, client, GetSysColor(IsWindowEnabled(control.window) ? COLOR_WINDOW : COLOR_BTNFACE));
+  const int line = Metrics(control.window)(1);
+  frame(dc, client, control.scheme->frame, line);
+  InflateRect(&client, -line, -line);
+  frame(dc, client, GetSysColor(IsWindowEnabled(control.window) ? COLOR_WINDOW : COLOR_BTNFACE),
+        line);
 }
 
 void paint_up_down(const Skinned& control, HDC target) {

@@ -304,10 +304,11 @@ LRESULT edit_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lparam
       if (record.restyled) {
         RECT* area = wparam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0]
                             : reinterpret_cast<RECT*>(lparam);
-        area->left += detail::kEditFrameWidth;
-        area->top += detail::kEditFrameWidth;
-        area->right = std::max(area->left, area->right - detail::kEditFrameWidth);
-        area->bottom = std::max(area->top, area->bottom - detail::kEditFrameWidth);
+        const int frame = detail::edit_frame_width(window);
+        area->left += frame;
+        area->top += frame;
+        area->right = std::max(area->left, area->right - frame);
+        area->bottom = std::max(area->top, area->bottom - frame);
         return 0;
       }
       break;

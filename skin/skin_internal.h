@@ -69,8 +69,10 @@ void paint_up_down(const Skinned& control, HDC dc);
 // The state a push button is drawn in.
 ButtonState push_button_state(const Skinned& control);
 
-// The flat frame of edit boxes is this wide on each side: one pixel of
-// frame colour and one pixel of inner margin.
-inline constexpr int kEditFrameWidth = 2;
+// The flat frame of edit boxes: a line of frame colour and a line of inner
+// margin on each side, each one pixel wide at 96 DPI and scaled with the
+// box's DPI. edit_frame_width is the two together.
+int edit_frame_line(HWND edit);
+inline int edit_frame_width(HWND edit) { return 2 * edit_frame_line(edit); }
 
 }  // namespace kalvoro::skin::detail

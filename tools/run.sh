@@ -6,23 +6,40 @@
 # closed. Without one it runs under Xvfb: once the window is up, a
 # screenshot of the screen is saved to build/windows/kalvoro-screenshot.png
 # (or $KALVORO_SCREENSHOT) and the program is closed again.
+#
+# Options: --dpi N runs it at a display scale of N DPI (96 is 100 %, 144 is
+# 150 %) in a Wine prefix of its own; --window-only crops the screenshot to
+# the window. docs/screenshot-150.png is made with
+#   KALVORO_SCREENSHOT=$PWD/docs/screenshot-150.png bash tools/run.sh --dpi 144 --window-only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+
+dpi=""
+window_only=""
+args=("$@")
+while (($#)); do
+  case $1 in
+    --dpi) dpi=$2; shift 2 ;;
+    --window-only) window_only=1; shift ;;
+    *) echo "usage: $0 [--dpi N] [--window-only]" >&2; exit 2 ;;
+  esac
+done
+[[ -z $dpi || $dpi =~ ^[0-9]+$ ]] || { echo "--dpi takes a number" >&2; exit 2; }
 
 bash tools/deps.sh windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target kalvoro
 
 exe=$root/build/windows/app/kalvoro.exe
-prefix=$root/build/windows/run-prefix
-shot=${KALVORO_SCREENSHOT:-$root/build/windows/kalvoro-screenshot.png}
+prefix=$root/build/windows/run-prefix${dpi:+-$dpi}
+shot=${KALVORO_SCREENSHOT:-$root/build/windows/kalvoro-screenshot${dpi:+-$dpi}.png}
 wine=/usr/lib/wine/wine64
 export WINEPREFIX=$prefix WINEDEBUG=-all
 
 if [[ -n ${DISPLAY:-} && -z ${KALVORO_UNDER_XVFB:-} ]]; then
   # The prefix (fonts, window settings) is made once and kept.
-  [[ -f $prefix/system.reg ]] || bash tools/wine-prefix.sh "$prefix" >/dev/null
+  [[ -f $prefix/system.reg ]] || bash tools/wine-prefix.sh "$prefix" $dpi >/dev/null
   trap 'bash tools/wine-prefix.sh "$prefix" stop' EXIT
   echo "starting $exe"
   "$wine" "$exe" >"$prefix.run.log" 2>&1
@@ -32,27 +49,32 @@ fi
 # No display: the same under a virtual X server of 1024 x 768.
 if [[ -z ${KALVORO_UNDER_XVFB:-} ]]; then
   export KALVORO_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "${args[@]}"
 fi
 # xvfb-run sets DISPLAY; this part runs inside it. A prefix made on another
 # display would keep a server bound to it, so it is made afresh here.
-bash tools/wine-prefix.sh "$prefix" >/dev/null
+bash tools/wine-prefix.sh "$prefix" $dpi >/dev/null
 trap 'bash tools/wine-prefix.sh "$prefix" stop' EXIT
 "$wine" "$exe" >"$prefix.run.log" 2>&1 &
 program=$!
 
 # Step 1: wait until the window is on the screen: its caption, which Wine
 # draws itself without a window manager, is the first thing that is not the
-# black of the empty screen at the window's centred place (top edge at
-# (768 - 228) / 2 = 270; the caption 10 pixels below it).
+# black of the empty screen in the upper half of the screen's middle column
+# (the window is centred, and its client area is black).
 for _ in $(seq 150); do
-  pixel=$(import -window root -crop 1x1+512+280 txt:- 2>/dev/null | tail -n 1 || true)
-  [[ -n $pixel && $pixel != *"#000000"* ]] && break
+  column=$(import -window root -crop 1x384+512+0 txt:- 2>/dev/null | tail -n +2 || true)
+  [[ -n $column ]] && grep -qv '#000000' <<<"$column" && break
   sleep 0.1
 done
 sleep 0.5  # the controls' first painting
 # Step 2: the screenshot.
-import -window root "$shot"
+if [[ -n $window_only ]]; then
+  # The screen around the window is black, its frame is not.
+  import -window root -trim +repage "$shot"
+else
+  import -window root "$shot"
+fi
 echo "screenshot saved: $shot"
 # Step 3: end the program: stopping the prefix's Wine server ends every
 # program in it.

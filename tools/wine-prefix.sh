@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Creates a fresh Wine prefix for one test run and leaves its wineserver
 # running, so that every test program of the run starts in well under a
-# second. Usage: tools/wine-prefix.sh <prefix-dir> [stop]
+# second. Usage: tools/wine-prefix.sh <prefix-dir> [stop | <dpi>]
 # With "stop" it only ends the prefix's wineserver (the run's cleanup).
+# With a number the prefix's display scale is that DPI (96 is 100 %, 144
+# is 150 %); programs read it when they start.
 #
 # Wine's output goes to <prefix-dir>.log: its background services inherit
 # stdout and stderr, and a pipe (ctest's) would stay open as long as they run.
@@ -28,6 +30,11 @@ mkdir -p "$prefix"
 # Without a window manager Wine waits 2 s whenever a window closes, unless
 # it manages the windows itself.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >>"$log" 2>&1
+
+# The display scale.
+if [[ ${2:-} =~ ^[0-9]+$ ]]; then
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f </dev/null >>"$log" 2>&1
+fi
 
 # The Chinese faces the window asks for, mapped to fonts that are installed.
 bash "$(dirname "$0")/wine-fonts.sh" "$prefix"

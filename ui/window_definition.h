@@ -87,15 +87,16 @@ int control_index(EditBox box);
 // or -1 when the window has none.
 int control_index(std::string_view name);
 
-// The window's top-left corner when centred on a screen of the given size:
-// each half truncated toward zero, negative on screens smaller than the
-// window.
+// The top-left corner of a window of the given outer size (by default the
+// definition's, at 96 DPI) when centred on a screen of the given size: each
+// half truncated toward zero, negative on screens smaller than the window.
 struct Point {
   int x, y;
   friend constexpr bool operator==(Point, Point) = default;
 };
-constexpr Point centred_origin(int screen_width, int screen_height) {
-  return {(screen_width - kWindowWidth) / 2, (screen_height - kWindowHeight) / 2};
+constexpr Point centred_origin(int screen_width, int screen_height, int width = kWindowWidth,
+                               int height = kWindowHeight) {
+  return {(screen_width - width) / 2, (screen_height - height) / 2};
 }
 
 }  // namespace kalvoro::ui

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+
+#include "ui/dpi.h"
 
 namespace kalvoro::ui {
 
@@ -21,6 +24,21 @@ HFONT request_font(const wchar_t* face, int height) {
   return CreateFontW(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+// The system's default GUI font for a window at `dpi`: the stock object
+// where the window has the system DPI, it is made for that; else a copy
+// scaled from the system DPI.
+HFONT default_gui_font(int dpi) {
+  const int system = system_dpi();
+  if (dpi == system) return nullptr;
+  LOGFONTW font{};
+  if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) != sizeof font) {
+    return nullptr;
+  }
+  font.lfHeight = MulDiv(font.lfHeight, dpi, system);
+  font.lfWidth = MulDiv(font.lfWidth, dpi, system);
+  return CreateFontIndirectW(&font);
 }
 
 // A caption of the definition (GBK) as UTF-16.
@@ -43,9 +61,7 @@ std::ptrdiff_t index_of(const ControlDef& control) {
 }  // namespace
 
 WindowLook::WindowLook() {
-  fonts_[static_cast<std::size_t>(FontId::yahei_14_bold)].reset(request_font(kYaHei, -14));
-  fonts_[static_cast<std::size_t>(FontId::yahei_16_bold)].reset(request_font(kYaHei, -16));
-  fonts_[static_cast<std::size_t>(FontId::song_16_bold)].reset(request_font(kSong, -16));
+  [[maybe_unused]] const Fonts none = set_dpi(kDefinitionDpi);
   const auto all = controls();
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].kind == ControlKind::edit_box) {
@@ -55,6 +71,19 @@ WindowLook::WindowLook() {
 }
 
 WindowLook::~WindowLook() = default;
+
+WindowLook::Fonts WindowLook::set_dpi(int dpi) {
+  Fonts fonts;
+  fonts[static_cast<std::size_t>(FontId::default_gui)].reset(default_gui_font(dpi));
+  fonts[static_cast<std::size_t>(FontId::yahei_14_bold)].reset(
+      request_font(kYaHei, scaled(-14, dpi)));
+  fonts[static_cast<std::size_t>(FontId::yahei_16_bold)].reset(
+      request_font(kYaHei, scaled(-16, dpi)));
+  fonts[static_cast<std::size_t>(FontId::song_16_bold)].reset(request_font(kSong, scaled(-16, dpi)));
+  dpi_ = dpi;
+  std::swap(fonts, fonts_);
+  return fonts;
+}
 
 HFONT WindowLook::font_for(const ControlDef& control) const {
   const HFONT own = fonts_[static_cast<std::size_t>(control.look.font)].get();

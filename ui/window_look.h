@@ -14,14 +14,25 @@ namespace kalvoro::ui {
 
 class WindowLook {
  public:
-  // Requests the fonts of the definition (face, height, weight 700, proof
-  // quality) and one solid background brush per edit box.
+  // By FontId; default_gui stays empty while the stock font serves (it is
+  // never deleted).
+  using Fonts = std::array<GdiObject<HFONT>, 4>;
+
+  // Requests the fonts of the definition at 96 DPI (face, height, weight
+  // 700, proof quality) and one solid background brush per edit box.
   WindowLook();
   ~WindowLook();
   WindowLook(const WindowLook&) = delete;
   WindowLook& operator=(const WindowLook&) = delete;
 
-  // The font a control is given at creation (WM_SETFONT).
+  // Requests the fonts again for a window at `dpi`: each height scaled
+  // from its 96-DPI value, and a copy of the default GUI font scaled from
+  // the system DPI where the window's differs. Gives back the fonts it
+  // replaces, for the caller to release once no control uses them.
+  Fonts set_dpi(int dpi);
+  int dpi() const { return dpi_; }
+
+  // The font a control is given (WM_SETFONT).
   HFONT font_for(const ControlDef& control) const;
 
   // WM_ERASEBKGND of MainWindow: fills the whole client area black.
@@ -37,8 +48,8 @@ class WindowLook {
   HBRUSH colour_edit(HDC dc, const ControlDef& control) const;
 
  private:
-  // By FontId; default_gui stays empty (the stock font is never deleted).
-  std::array<GdiObject<HFONT>, 4> fonts_{};
+  Fonts fonts_{};
+  int dpi_ = 0;
   std::array<GdiObject<HBRUSH>, kControlCount> brushes_{};  // edit boxes only
 };
 
