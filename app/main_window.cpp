@@ -94,14 +94,14 @@ bool MainWindow::create(HINSTANCE instance) {
   // Centred on the primary screen, each half truncated toward zero, at the
   // size for the system DPI, which is the primary screen's.
   const auto centred = [](SIZE size) {
-    return ui::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                              size.cx, size.cy);
+    return ui::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx,
+                              size.cy);
   };
   SIZE size = outer_size(ui::system_dpi());
   ui::Point origin = centred(size);
   const std::wstring title = ui::utf16_from_gbk(ui::kWindowTitle);
-  if (BaseWindow::create(0, class_.name(), title.c_str(), kWindowStyle, origin.x, origin.y,
-                         size.cx, size.cy, instance) == nullptr) {
+  if (BaseWindow::create(0, class_.name(), title.c_str(), kWindowStyle, origin.x, origin.y, size.cx,
+                         size.cy, instance) == nullptr) {
     return false;
   }
   // Placed again now that the window answers WM_GETMINMAXINFO: during its
@@ -335,8 +335,7 @@ void MainWindow::on_dpi_changed(int dpi, const RECT& suggested) {
   SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   lay_out_controls();
-  RedrawWindow(hwnd(), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void MainWindow::on_min_max_info(MINMAXINFO& info) const {

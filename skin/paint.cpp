@@ -180,9 +180,8 @@ void paint_push_button(const Skinned& control, HDC target, const RECT& client) {
 
   // Step 4: the focus ring just inside the border.
   if (state != ButtonState::disabled && shows_focus(control.window)) {
-    const GdiObject<HRGN> ring(CreateRoundRectRgn(inset, inset, width - inset + 1,
-                                                  height - inset + 1, corner - 2 * line,
-                                                  corner - 2 * line));
+    const GdiObject<HRGN> ring(CreateRoundRectRgn(
+        inset, inset, width - inset + 1, height - inset + 1, corner - 2 * line, corner - 2 * line));
     const GdiObject<HBRUSH> focus(CreateSolidBrush(scheme.focus));
     FrameRgn(dc, ring.get(), focus.get(), line, line);
   }
@@ -243,8 +242,8 @@ void paint_check_or_radio(const Skinned& control, HDC target, const RECT& client
   const COLORREF mark = enabled ? scheme.mark : scheme.text_disabled;
   const UINT check = button_state & (BST_CHECKED | BST_INDETERMINATE);
   if (control.kind == Kind::radio_button && check != 0) {
-    const GdiObject<HRGN> dot(
-        CreateEllipticRgn(box.left + px(4), box.top + px(4), box.right - px(3), box.bottom - px(3)));
+    const GdiObject<HRGN> dot(CreateEllipticRgn(box.left + px(4), box.top + px(4),
+                                                box.right - px(3), box.bottom - px(3)));
     const GdiObject<HBRUSH> dot_brush(CreateSolidBrush(mark));
     FillRgn(dc, dot.get(), dot_brush.get());
   } else if ((check & BST_INDETERMINATE) != 0) {

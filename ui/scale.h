@@ -18,6 +18,14 @@ constexpr int scaled(int pixels, int dpi) {
                                        : -((-product + half) / kDefinitionDpi));
 }
 
+// A font height at 96 DPI (negative: the em height in pixels), at `dpi`:
+// rounded toward zero, so that a caption never grows faster than the
+// control around it. scaled_font_height(-14, 120) == -17 (-17.5),
+// scaled_font_height(-14, 144) == -21.
+constexpr int scaled_font_height(int height, int dpi) {
+  return static_cast<int>(static_cast<long long>(height) * dpi / kDefinitionDpi);
+}
+
 // A rectangle given by its left and top edge, width and height.
 struct Place {
   int left, top, width, height;

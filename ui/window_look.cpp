@@ -76,10 +76,11 @@ WindowLook::Fonts WindowLook::set_dpi(int dpi) {
   Fonts fonts;
   fonts[static_cast<std::size_t>(FontId::default_gui)].reset(default_gui_font(dpi));
   fonts[static_cast<std::size_t>(FontId::yahei_14_bold)].reset(
-      request_font(kYaHei, scaled(-14, dpi)));
+      request_font(kYaHei, scaled_font_height(-14, dpi)));
   fonts[static_cast<std::size_t>(FontId::yahei_16_bold)].reset(
-      request_font(kYaHei, scaled(-16, dpi)));
-  fonts[static_cast<std::size_t>(FontId::song_16_bold)].reset(request_font(kSong, scaled(-16, dpi)));
+      request_font(kYaHei, scaled_font_height(-16, dpi)));
+  fonts[static_cast<std::size_t>(FontId::song_16_bold)].reset(
+      request_font(kSong, scaled_font_height(-16, dpi)));
   dpi_ = dpi;
   std::swap(fonts, fonts_);
   return fonts;

@@ -1,0 +1,262 @@
+// kalvoro.exe at the display scale of the Wine prefix it runs in (the DPI
+// the run expects is in KALVORO_DPI, 96 when unset), measured in physical
+// pixels by a DPI-aware driver: the window's client area and every control
+// scaled from their 96-DPI sizes, the captions whole in a screenshot with
+// fonts grown in step; and, on a screen smaller than the window, the
+// window's full size at its centred place.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/windows/e2e_driver.h"
+#include "tests/windows/screen_capture.h"
+#include "ui/dpi.h"
+#include "ui/window_definition.h"
+#include "ui/window_look.h"
+
+namespace kalvoro::e2e {
+namespace {
+
+using test::Capture;
+using test::Colour;
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+
+int expected_dpi() {
+  const char* value = std::getenv("KALVORO_DPI");
+  return value != nullptr && *value != '\0' ? std::atoi(value) : ui::kDefinitionDpi;
+}
+
+// The frame and caption around a client area at `dpi`, as the system
+// gives them.
+SIZE frame_at(int dpi) {
+  RECT r{0, 0, 0, 0};
+  EXPECT_TRUE(AdjustWindowRectExForDpi(&r, kWindowStyle, FALSE, 0, static_cast<UINT>(dpi)));
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// The smallest rectangle holding every pixel of `area` that passes `ink`;
+// empty (right < left) when none does.
+template <class Ink>
+RECT ink_box(const Capture& shot, const RECT& area, Ink ink) {
+  RECT box{area.right, area.bottom, area.left - 1, area.top - 1};
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      if (!ink(shot.at(x, y))) continue;
+      box.left = std::min<LONG>(box.left, x), box.right = std::max<LONG>(box.right, x);
+      box.top = std::min<LONG>(box.top, y), box.bottom = std::max<LONG>(box.bottom, y);
+    }
+  }
+  return box;
+}
+int width_of(const RECT& box) { return box.right - box.left + 1; }
+int height_of(const RECT& box) { return box.bottom - box.top + 1; }
+
+// True when `p` is `text` scaled by a factor between 0.5 and 1 (within
+// rounding): the text colour blended over black.
+bool shade_of(Colour p, Colour text) {
+  const int strongest = std::max({text.red, text.green, text.blue});
+  const int scaled = std::max({p.red, p.green, p.blue});
+  if (scaled * 2 < strongest) return false;
+  const auto close_to = [&](int channel, int text_channel) {
+    return std::abs(channel * strongest - text_channel * scaled) <= 8 * strongest;
+  };
+  return close_to(p.red, text.red) && close_to(p.green, text.green) && close_to(p.blue, text.blue);
+}
+
+// A label's caption painted by the window's look at 96 DPI into a black
+// bitmap of the label's size: the ink box the screenshot is compared with.
+RECT ink_at_96(const ui::WindowLook& look, const ui::ControlDef& label) {
+  const HDC screen = GetDC(nullptr);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, label.width, label.height);
+  const HGDIOBJ previous = SelectObject(dc, bitmap);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_STATIC;
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hDC = dc;
+  item.rcItem = {0, 0, label.width, label.height};
+  look.draw_label(item, label);
+  RECT box{label.width, label.height, -1, -1};
+  for (int y = 0; y < label.height; ++y) {
+    for (int x = 0; x < label.width; ++x) {
+      if (GetPixel(dc, x, y) == RGB(0, 0, 0)) continue;
+      box.left = std::min<LONG>(box.left, x), box.right = std::max<LONG>(box.right, x);
+      box.top = std::min<LONG>(box.top, y), box.bottom = std::max<LONG>(box.bottom, y);
+    }
+  }
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return box;
+}
+
+class ScaleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Physical pixels, whatever the program declares.
+    SetProcessDPIAware();
+    dpi_ = expected_dpi();
+    ASSERT_EQ(ui::system_dpi(), dpi_) << "the prefix's LogPixels";
+    program_ = program_from_environment("KALVORO_EXE");
+    ASSERT_FALSE(program_.empty()) << "KALVORO_EXE is not set";
+    reset_keyboard();
+    SetCursorPos(0, 0);  // no button starts hot
+    app_ = std::make_unique<App>(program_);
+    ASSERT_NE(app_->wait_main_window(), nullptr) << "no window";
+    ASSERT_EQ(app_->children().size(), std::size_t{ui::kControlCount});
+    ASSERT_TRUE(bring_to_front(app_->main_window()));
+    Sleep(300);  // first paint on the screen
+  }
+
+  // `pixels` at 96 DPI, exactly, at the run's DPI.
+  double at_dpi(int pixels) const { return pixels * dpi_ / 96.0; }
+  // Within 1 pixel of the exact scaled value; at 96 DPI exactly it.
+  void expect_scaled(long measured, int pixels96, const char* what) const {
+    EXPECT_LE(std::abs(measured - at_dpi(pixels96)), dpi_ == 96 ? 0.0 : 1.0)
+        << what << ": " << measured << " for " << pixels96 << " at 96 DPI";
+  }
+
+  int dpi_ = 96;
+  std::wstring program_;
+  std::unique_ptr<App> app_;
+};
+
+// The client area is the 96-DPI one scaled, the frame and caption around it
+// are the DPI's own, the window is centred with that size; every control's
+// edges are its 96-DPI edges scaled.
+TEST_F(ScaleTest, ClientAreaAndEveryControlFollowTheDpi) {
+  const HWND window = app_->main_window();
+  const SIZE frame96 = frame_at(96), frame = frame_at(dpi_);
+  const int client96_width = ui::kWindowWidth - frame96.cx;
+  const int client96_height = ui::kWindowHeight - frame96.cy;
+  RECT client{};
+  GetClientRect(window, &client);
+  expect_scaled(client.right, client96_width, "client width");
+  expect_scaled(client.bottom, client96_height, "client height");
+
+  const RECT outer = test::window_area(window);
+  EXPECT_EQ(outer.right - outer.left, client.right + frame.cx) << "outer width";
+  EXPECT_EQ(outer.bottom - outer.top, client.bottom + frame.cy) << "outer height";
+  const ui::Point centred =
+      ui::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                         outer.right - outer.left, outer.bottom - outer.top);
+  EXPECT_EQ(outer.left, centred.x);
+  EXPECT_EQ(outer.top, centred.y);
+
+  const std::vector<HWND> children = app_->children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const ui::ControlDef& c = ui::controls()[i];
+    SCOPED_TRACE(c.name);
+    RECT r = test::window_area(children[i]);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    expect_scaled(r.left, c.left, "left");
+    expect_scaled(r.top, c.top, "top");
+    expect_scaled(r.right, c.left + c.width, "right");
+    expect_scaled(r.bottom, c.top + c.height, "bottom");
+  }
+}
+
+// Every caption whole: a button's caption lies inside its face with room
+// on each side and is as wide as the text in the font for the DPI; a
+// label's caption is the 96-DPI one grown by DPI / 96 and stays inside the
+// label where it did at 96 DPI.
+TEST_F(ScaleTest, EveryCaptionIsWholeAndGrownInStep) {
+  const HWND window = app_->main_window();
+  const Capture shot(test::client_area(window));
+  const std::vector<HWND> children = app_->children();
+  const ui::WindowLook look;  // at 96 DPI
+  const auto px = [this](int pixels) { return ui::scaled(pixels, dpi_); };
+
+  // The default GUI font at 96 DPI, for the widths the buttons' captions
+  // must grow from.
+  LOGFONTW logical{};
+  ASSERT_NE(GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof logical, &logical), 0);
+  logical.lfHeight = MulDiv(logical.lfHeight, 96, dpi_);
+  const HFONT font96 = CreateFontIndirectW(&logical);
+  const HDC screen = GetDC(nullptr);
+
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const ui::ControlDef& c = ui::controls()[i];
+    if (c.kind == ui::ControlKind::edit_box) continue;
+    SCOPED_TRACE(c.name);
+    const RECT r = test::window_area(children[i]);
+    const std::wstring caption = from_gbk(c.text);
+
+    if (c.kind == ui::ControlKind::button) {
+      // The skin's text area: 3 and 2 pixels in at 96 DPI. A caption cut
+      // off at its edges would touch them.
+      const RECT area{r.left + px(3), r.top + px(2), r.right - px(3), r.bottom - px(2)};
+      const RECT ink = ink_box(shot, area, [](Colour p) {
+        return std::max({p.red, p.green, p.blue}) < 100;  // dark text on the silver face
+      });
+      ASSERT_GE(ink.right, ink.left) << "no caption";
+      EXPECT_GT(ink.left, area.left) << "touches the left edge";
+      EXPECT_LT(ink.right, area.right - 1) << "touches the right edge";
+      EXPECT_GT(ink.top, area.top) << "touches the top edge";
+      EXPECT_LT(ink.bottom, area.bottom - 1) << "touches the bottom edge";
+      const HGDIOBJ previous = SelectObject(screen, font96);
+      SIZE extent96{};
+      GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent96);
+      SelectObject(screen, previous);
+      EXPECT_GE(width_of(ink), 0.85 * at_dpi(extent96.cx))
+          << "caption " << width_of(ink) << " px wide, " << extent96.cx << " at 96 DPI";
+      continue;
+    }
+
+    const RECT ref = ink_at_96(look, c);
+    ASSERT_GE(ref.right, ref.left) << "no caption at 96 DPI";
+    const Colour text{c.look.text_colour.red, c.look.text_colour.green, c.look.text_colour.blue};
+    const RECT ink = ink_box(shot, r, [text](Colour p) { return shade_of(p, text); });
+    ASSERT_GE(ink.right, ink.left) << "no caption";
+    const auto expect_grown = [&](int measured, int at96, const char* what) {
+      const double expected = at_dpi(at96);
+      EXPECT_LE(std::abs(measured - expected), 2 + 0.12 * expected)
+          << what << " " << measured << " px, " << at96 << " at 96 DPI";
+    };
+    expect_grown(width_of(ink), width_of(ref), "caption width");
+    expect_grown(height_of(ink), height_of(ref), "caption height");
+    // Whole: it keeps clear of each edge it kept clear of at 96 DPI.
+    if (ref.left > 0) {
+      EXPECT_GT(ink.left, r.left) << "touches the left edge";
+    }
+    if (ref.right < c.width - 1) {
+      EXPECT_LT(ink.right, r.right - 1) << "touches the right edge";
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  DeleteObject(font96);
+}
+
+// On a screen smaller than the window (run under a 600 x 199 Xvfb screen by
+// small_screen_test.sh): the full size, at the centred place, whose
+// coordinates are negative.
+TEST(SmallScreen, KeepsTheFullSizeAtTheCentredPlace) {
+  SetProcessDPIAware();
+  const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+  const int screen_height = GetSystemMetrics(SM_CYSCREEN);
+  if (screen_width >= ui::kWindowWidth && screen_height >= ui::kWindowHeight) {
+    GTEST_SKIP() << "the screen holds the window";
+  }
+  const std::wstring program = program_from_environment("KALVORO_EXE");
+  ASSERT_FALSE(program.empty()) << "KALVORO_EXE is not set";
+  App app(program);
+  ASSERT_NE(app.wait_main_window(), nullptr) << "no window";
+  const RECT outer = test::window_area(app.main_window());
+  const ui::Point centred = ui::centred_origin(screen_width, screen_height);
+  EXPECT_EQ(outer.left, centred.x);
+  EXPECT_EQ(outer.top, centred.y);
+  EXPECT_EQ(outer.right - outer.left, ui::kWindowWidth);
+  EXPECT_EQ(outer.bottom - outer.top, ui::kWindowHeight);
+}
+
+}  // namespace
+}  // namespace kalvoro::e2e
