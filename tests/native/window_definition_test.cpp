@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/handlers.h"
+#include "ui/scale.h"
 
 namespace kalvoro::ui {
 namespace {
@@ -88,6 +89,68 @@ TEST(WindowDefinition, CentredOriginTruncatesAndMayBeNegative) {
   EXPECT_EQ(centred_origin(626, 229), (Point{0, 0}));      // half a pixel truncated
   EXPECT_EQ(centred_origin(600, 200), (Point{-12, -14}));  // smaller than the window
   EXPECT_EQ(centred_origin(623, 225), (Point{-1, -1}));    // -1.5 truncates toward zero
+  // A scaled window: 935 x 339 at 150 % on 1024 x 768.
+  EXPECT_EQ(centred_origin(1024, 768, 935, 339), (Point{44, 214}));
+}
+
+TEST(DisplayScale, RoundsToTheNearestPixelHalvesAwayFromZero) {
+  struct Row {
+    int pixels, dpi, expected;
+  };
+  const Row rows[] = {
+      {625, 96, 625},   {-14, 96, -14},  // 100 %: unchanged
+      {25, 144, 38},                     // 37.5 rounds up
+      {-14, 120, -18},                   // -17.5 rounds away from zero
+      {1, 120, 1},      {1, 144, 2},     // a one-pixel line: 1.25 and 1.5
+      {3, 168, 5},                       // 5.25
+      {608, 192, 1216}, {0, 144, 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(scaled(row.pixels, row.dpi), row.expected) << row.pixels << " at " << row.dpi;
+  }
+}
+
+TEST(DisplayScale, FontHeightsNeverRoundUp) {
+  EXPECT_EQ(scaled_font_height(-14, 96), -14);
+  EXPECT_EQ(scaled_font_height(-14, 120), -17);  // -17.5
+  EXPECT_EQ(scaled_font_height(-16, 120), -20);
+  EXPECT_EQ(scaled_font_height(-14, 144), -21);
+  EXPECT_EQ(scaled_font_height(-16, 168), -28);
+  EXPECT_EQ(scaled_font_height(-14, 192), -28);
+}
+
+// Scaling edge by edge keeps the layout: at every DPI each control edge
+// stands in the same order to every other control's edges as at 96 DPI
+// (touching ones still touch, overlapping ones still overlap, gaps stay
+// gaps), and at 96 DPI nothing moves.
+TEST(DisplayScale, ControlsKeepTheirPlacesRelativeToEachOther) {
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int dpi = 96; dpi <= 480; dpi += 12) {
+    SCOPED_TRACE(dpi);
+    for (const ControlDef& a : controls()) {
+      const Place pa = scaled(Place{a.left, a.top, a.width, a.height}, dpi);
+      if (dpi == 96) {
+        EXPECT_EQ(pa, (Place{a.left, a.top, a.width, a.height})) << a.name;
+      }
+      EXPECT_GT(pa.width, 0) << a.name;
+      EXPECT_GT(pa.height, 0) << a.name;
+      for (const ControlDef& b : controls()) {
+        const Place pb = scaled(Place{b.left, b.top, b.width, b.height}, dpi);
+        const int edges96[][2] = {{a.left + a.width, b.left},
+                                  {a.top + a.height, b.top},
+                                  {a.left, b.left},
+                                  {a.top, b.top}};
+        const int edges[][2] = {{pa.left + pa.width, pb.left},
+                                {pa.top + pa.height, pb.top},
+                                {pa.left, pb.left},
+                                {pa.top, pb.top}};
+        for (std::size_t e = 0; e < 4; ++e) {
+          ASSERT_EQ(sign(edges[e][0] - edges[e][1]), sign(edges96[e][0] - edges96[e][1]))
+              << a.name << " and " << b.name << ", edge pair " << e;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
