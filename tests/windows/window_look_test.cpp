@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "ui/scale.h"
 #include "ui/window_definition.h"
 
 namespace kalvoro::ui {
@@ -247,6 +248,52 @@ TEST(MainWindowIcon, IsTheThirtyTwoPixelImage) {
     EXPECT_EQ(colour.bmBitsPixel, 32);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
+  }
+}
+
+// Moved to a screen of another DPI, the window takes the rectangle the
+// system suggests, and every control its place and font for that DPI.
+TEST(MainWindowDpi, LaysItselfOutAgainWhenItsDpiChanges) {
+  app::MainWindow window;
+  ASSERT_TRUE(window.create(GetModuleHandleW(nullptr)));
+  const HWND main = window.hwnd();
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(main, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  ASSERT_EQ(children.size(), std::size_t{kControlCount});
+
+  // Heights by FontId at 144 DPI; the default GUI font grows from the
+  // system's 96 DPI.
+  LOGFONTW stock{};
+  ASSERT_NE(GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock), 0);
+  const LONG heights[] = {MulDiv(stock.lfHeight, 144, 96), -21, -24, -24};
+
+  const RECT suggested{40, 30, 40 + 935, 30 + 339};
+  SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  RECT outer{};
+  GetWindowRect(main, &outer);
+  EXPECT_EQ(outer.left, suggested.left);
+  EXPECT_EQ(outer.top, suggested.top);
+  EXPECT_EQ(outer.right, suggested.right);
+  EXPECT_EQ(outer.bottom, suggested.bottom);
+
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const ControlDef& c = controls()[i];
+    SCOPED_TRACE(c.name);
+    RECT r{};
+    GetWindowRect(children[i], &r);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+    const Place expected = scaled(Place{c.left, c.top, c.width, c.height}, 144);
+    EXPECT_EQ(r.left, expected.left);
+    EXPECT_EQ(r.top, expected.top);
+    EXPECT_EQ(r.right - r.left, expected.width);
+    EXPECT_EQ(r.bottom - r.top, expected.height);
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(children[i], WM_GETFONT, 0, 0));
+    ASSERT_NE(GetObjectW(handle, sizeof font, &font), 0);
+    EXPECT_EQ(font.lfHeight, heights[static_cast<std::size_t>(c.look.font)]);
   }
 }
 
