@@ -46,10 +46,13 @@ if [[ -n ${DISPLAY:-} && -z ${KALVORO_UNDER_XVFB:-} ]]; then
   exit 0
 fi
 
-# No display: the same under a virtual X server of 1024 x 768.
+# No display: the same under a virtual X server of 1024 x 768, grown with
+# the DPI asked for.
+screen_width=$((1024 * ${dpi:-96} / 96))
+screen_height=$((768 * ${dpi:-96} / 96))
 if [[ -z ${KALVORO_UNDER_XVFB:-} ]]; then
   export KALVORO_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "${args[@]}"
+  exec xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" bash "$0" "${args[@]}"
 fi
 # xvfb-run sets DISPLAY; this part runs inside it. A prefix made on another
 # display would keep a server bound to it, so it is made afresh here.
@@ -63,7 +66,8 @@ program=$!
 # black of the empty screen in the upper half of the screen's middle column
 # (the window is centred, and its client area is black).
 for _ in $(seq 150); do
-  column=$(import -window root -crop 1x384+512+0 txt:- 2>/dev/null | tail -n +2 || true)
+  column=$(import -window root -crop "1x$((screen_height / 2))+$((screen_width / 2))+0" txt:- \
+    2>/dev/null | tail -n +2 || true)
   [[ -n $column ]] && grep -qv '#000000' <<<"$column" && break
   sleep 0.1
 done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Reads the program file's resources with icoutils' wrestool and icotool (on
 # the build machine, not under Wine): one group icon holding five square
-# 32-bit images of 128, 96, 64, 48 and 32 pixels, and a version resource in
-# Chinese (Simplified). Usage: check_resources.sh <kalvoro.exe>
+# 32-bit images of 128, 96, 64, 48 and 32 pixels, a version resource in
+# Chinese (Simplified) and the application manifest.
+# Usage: check_resources.sh <kalvoro.exe>
 set -euo pipefail
 exe=$1
 status=0
@@ -30,4 +31,12 @@ for text in StringFileInfo 080404b0 FileVersion 1.0.0.0 ProductVersion FileDescr
     ProductName Comments Kalvoro VarFileInfo Translation; do
   grep -qx -- "$text" <<<"$strings" || fail "version resource lacks \"$text\""
 done
+# The application manifest (resource 1 of type 24): per-monitor DPI
+# awareness with its fallback, the supported systems, and no
+# common-controls dependency.
+manifest=$(wrestool -x --raw --type=24 --name=1 "$exe" 2>/dev/null || true)
+for text in '>PerMonitorV2, PerMonitor<' '>true/pm<' 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+  grep -qF -- "$text" <<<"$manifest" || fail "the manifest lacks $text"
+done
+grep -qi 'Microsoft.Windows.Common-Controls' <<<"$manifest" && fail "the manifest asks for common controls 6"
 exit $status
