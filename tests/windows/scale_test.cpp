@@ -236,6 +236,36 @@ TEST_F(ScaleTest, EveryCaptionIsWholeAndGrownInStep) {
   DeleteObject(font96);
 }
 
+// The skin's flat frame of the edit boxes grows with the DPI: a line of
+// frame colour, then a line of inner margin, each as wide as one pixel at
+// 96 DPI scaled; the inside is black.
+TEST_F(ScaleTest, EditBoxFramesAreScaled) {
+  const Colour frame{166, 166, 196};
+  const Colour window_colour = test::from_ref(GetSysColor(COLOR_WINDOW));
+  const Colour face_colour = test::from_ref(GetSysColor(COLOR_BTNFACE));
+  const int line = ui::scaled(1, dpi_);
+  const Capture shot(test::client_area(app_->main_window()));
+  const std::vector<HWND> children = app_->children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const ui::ControlDef& c = ui::controls()[i];
+    if (c.kind != ui::ControlKind::edit_box) continue;
+    SCOPED_TRACE(c.name);
+    const RECT r = test::window_area(children[i]);
+    // Read down and up the middle: neighbours lie over some left and right
+    // edges, never over the top and bottom ones.
+    const int x = (r.left + r.right) / 2;
+    const Colour margin = c.read_only ? face_colour : window_colour;
+    for (int k = 0; k < line; ++k) {
+      EXPECT_EQ(shot.at(x, r.top + k), frame) << "row " << k;
+      EXPECT_EQ(shot.at(x, r.bottom - 1 - k), frame) << "row " << k << " from the bottom";
+      EXPECT_EQ(shot.at(x, r.top + line + k), margin) << "row " << line + k;
+      EXPECT_EQ(shot.at(x, r.bottom - 1 - line - k), margin)
+          << "row " << line + k << " from the bottom";
+    }
+    EXPECT_EQ(shot.at(r.left + 4 * line, r.top + 2 * line), (Colour{0, 0, 0})) << "inside";
+  }
+}
+
 // On a screen smaller than the window (run under a 600 x 199 Xvfb screen by
 // small_screen_test.sh): the full size, at the centred place, whose
 // coordinates are negative.
