@@ -108,7 +108,8 @@ bool MainWindow::create(HINSTANCE instance) {
   // creation the system's default limits cap it at the size of a smaller
   // screen. And a screen may have another DPI than the system.
   dpi_ = ui::window_dpi(hwnd());
-  [[maybe_unused]] const ui::WindowLook::Fonts unused = look_.set_dpi(dpi_);
+  // The 96-DPI fonts go: no control uses them yet.
+  [[maybe_unused]] const ui::WindowLook::Fonts fonts96 = look_.set_dpi(dpi_);
   size = outer_size(dpi_);
   origin = centred(size);
   SetWindowPos(hwnd(), nullptr, origin.x, origin.y, size.cx, size.cy,

@@ -81,7 +81,6 @@ WindowLook::Fonts WindowLook::set_dpi(int dpi) {
       request_font(kYaHei, scaled_font_height(-16, dpi)));
   fonts[static_cast<std::size_t>(FontId::song_16_bold)].reset(
       request_font(kSong, scaled_font_height(-16, dpi)));
-  dpi_ = dpi;
   std::swap(fonts, fonts_);
   return fonts;
 }

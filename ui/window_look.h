@@ -30,7 +30,6 @@ class WindowLook {
   // the system DPI where the window's differs. Gives back the fonts it
   // replaces, for the caller to release once no control uses them.
   Fonts set_dpi(int dpi);
-  int dpi() const { return dpi_; }
 
   // The font a control is given (WM_SETFONT).
   HFONT font_for(const ControlDef& control) const;
@@ -49,7 +48,6 @@ class WindowLook {
 
  private:
   Fonts fonts_{};
-  int dpi_ = 0;
   std::array<GdiObject<HBRUSH>, kControlCount> brushes_{};  // edit boxes only
 };
 

@@ -27,18 +27,18 @@ namespace {
 using test::Capture;
 using test::Colour;
 
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-
 int expected_dpi() {
   const char* value = std::getenv("KALVORO_DPI");
   return value != nullptr && *value != '\0' ? std::atoi(value) : ui::kDefinitionDpi;
 }
 
-// The frame and caption around a client area at `dpi`, as the system
-// gives them.
-SIZE frame_at(int dpi) {
+// The frame and caption around the client area of `window` at `dpi`, as
+// the system gives them for the window's styles.
+SIZE frame_at(HWND window, int dpi) {
   RECT r{0, 0, 0, 0};
-  EXPECT_TRUE(AdjustWindowRectExForDpi(&r, kWindowStyle, FALSE, 0, static_cast<UINT>(dpi)));
+  EXPECT_TRUE(AdjustWindowRectExForDpi(
+      &r, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+      static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), static_cast<UINT>(dpi)));
   return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -135,7 +135,7 @@ class ScaleTest : public ::testing::Test {
 // edges are its 96-DPI edges scaled.
 TEST_F(ScaleTest, ClientAreaAndEveryControlFollowTheDpi) {
   const HWND window = app_->main_window();
-  const SIZE frame96 = frame_at(96), frame = frame_at(dpi_);
+  const SIZE frame96 = frame_at(window, 96), frame = frame_at(window, dpi_);
   const int client96_width = ui::kWindowWidth - frame96.cx;
   const int client96_height = ui::kWindowHeight - frame96.cy;
   RECT client{};
