@@ -290,52 +290,53 @@ void paint_group_box(const Skinned& control, HDC dc, const RECT& client) {
                                                            reinterpret_cast<LPARAM>(window)));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
+  const Metrics px(window);
   const RECT outline{client.left, client.top + metrics.tmHeight / 2, client.right, client.bottom};
-  frame(dc, outline, control.scheme->frame);
+  frame(dc, outline, control.scheme->frame, px(1));
 
   const std::wstring text = caption_of(window);
   if (text.empty()) return;
-  RECT caption{8, 0, client.right - 8, metrics.tmHeight};
+  RECT caption{px(8), 0, client.right - px(8), metrics.tmHeight};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption, DT_SINGLELINE | DT_CALCRECT);
-  caption.right = std::min(caption.right + 4, client.right - 4);
-  caption.left -= 2;
+  caption.right = std::min(caption.right + px(4), client.right - px(4));
+  caption.left -= px(2);
   FillRect(dc, &caption, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
   SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(window)) SetTextColor(dc, control.scheme->text_disabled);
-  caption.left += 2;
+  caption.left += px(2);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption, DT_SINGLELINE);
 }
 
 // One half of an up-down control: a small gradient face with a triangle.
 void paint_arrow_face(HDC dc, const Scheme& scheme, const RECT& face, ButtonState state,
-                      int direction) {
+                      int direction, const Metrics& px) {
   const auto index = static_cast<std::size_t>(state);
   vertical_gradient(dc, face, scheme.face_top[index], scheme.face_bottom[index]);
-  frame(dc, face, scheme.border[index]);
+  frame(dc, face, scheme.border[index], px(1));
   // direction: 0 up, 1 down, 2 left, 3 right. The triangle is 7 wide and
-  // 4 high (or the transposes), centred in the face.
+  // 4 high at 96 DPI (or the transposes), centred in the face.
   const int cx = (face.left + face.right) / 2, cy = (face.top + face.bottom) / 2;
   POINT points[3]{};
   switch (direction) {
     case 0:
-      points[0] = {cx - 3, cy + 2};
-      points[1] = {cx + 3, cy + 2};
-      points[2] = {cx, cy - 1};
+      points[0] = {cx - px(3), cy + px(2)};
+      points[1] = {cx + px(3), cy + px(2)};
+      points[2] = {cx, cy - px(1)};
       break;
     case 1:
-      points[0] = {cx - 3, cy - 1};
-      points[1] = {cx + 3, cy - 1};
-      points[2] = {cx, cy + 2};
+      points[0] = {cx - px(3), cy - px(1)};
+      points[1] = {cx + px(3), cy - px(1)};
+      points[2] = {cx, cy + px(2)};
       break;
     case 2:
-      points[0] = {cx + 2, cy - 3};
-      points[1] = {cx + 2, cy + 3};
-      points[2] = {cx - 1, cy};
+      points[0] = {cx + px(2), cy - px(3)};
+      points[1] = {cx + px(2), cy + px(3)};
+      points[2] = {cx - px(1), cy};
       break;
     default:
-      points[0] = {cx - 1, cy - 3};
-      points[1] = {cx - 1, cy + 3};
-      points[2] = {cx + 2, cy};
+      points[0] = {cx - px(1), cy - px(3)};
+      points[1] = {cx - px(1), cy + px(3)};
+      points[2] = {cx + px(2), cy};
       break;
   }
   const COLORREF mark = state == ButtonState::disabled ? scheme.text_disabled : scheme.mark;
@@ -438,8 +439,9 @@ void paint_up_down(const Skinned& control, HDC target) {
     if (pressing) return ButtonState::pressed;
     return control.hot ? ButtonState::hot : ButtonState::normal;
   };
-  paint_arrow_face(dc, *control.scheme, first, state_of(first), horizontal ? 2 : 0);
-  paint_arrow_face(dc, *control.scheme, second, state_of(second), horizontal ? 3 : 1);
+  const Metrics px(control.window);
+  paint_arrow_face(dc, *control.scheme, first, state_of(first), horizontal ? 2 : 0, px);
+  paint_arrow_face(dc, *control.scheme, second, state_of(second), horizontal ? 3 : 1, px);
   canvas.copy_to_target();
 }
 
