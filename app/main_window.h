@@ -11,7 +11,7 @@
 #include "app/base_window.h"
 #include "app/handles.h"
 #include "ui/win_boxes.h"
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 #include "ui/window_look.h"
 
 namespace kalvoro::app {
@@ -58,7 +58,7 @@ class MainWindow final : public BaseWindow {
   ui::WindowLook look_;
   OwnedIcon icon_;
   RegisteredClass class_;
-  std::array<HWND, ui::kControlCount> controls_{};
+  std::array<HWND, model::kControlCount> controls_{};
   ui::WinBoxes boxes_{controls_};
   HWND remembered_focus_ = nullptr;
   // Set once the window is complete: the destruction of a half-built window

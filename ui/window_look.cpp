@@ -7,6 +7,13 @@ namespace kalvoro::ui {
 
 namespace {
 
+using model::Align;
+using model::ControlKind;
+using model::controls;
+using model::FontId;
+using model::kBlack;
+using model::Rgb;
+
 COLORREF colour_ref(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 // The face names as UTF-16: "微软雅黑" and "宋体".

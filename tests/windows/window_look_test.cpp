@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 
 namespace kalvoro::ui {
 namespace {
+
+using namespace model;
 
 constexpr COLORREF kMarker = RGB(255, 0, 255);  // never drawn by the look
 
