@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "app/dispatch.h"
-#include "app/exit_routine.h"
+#include "model/dispatch.h"
+#include "model/exit_routine.h"
 
 namespace kalvoro::app {
 
@@ -21,11 +21,11 @@ void fatal_failure(const wchar_t* message) noexcept {
   in_progress = true;
   // Step 1: no handler runs from here on; the box's own message loop still
   // serves MainWindow, which stays on the screen.
-  stop_handlers();
+  model::stop_handlers();
   // Step 2: tell the user; the box belongs to no window.
   MessageBoxW(nullptr, message, L"Kalvoro", MB_ICONERROR | MB_OK);
   // Step 3: the exit routine is forgotten; the system takes back the rest.
-  forget_exit_routine();
+  model::forget_exit_routine();
   ExitProcess(kFatalExitStatus);
 }
 

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <string>
 
-#include "app/dispatch.h"
 #include "app/failure_injection.h"
-#include "app/keys.h"
 #include "app/resource.h"
+#include "model/dispatch.h"
+#include "model/keys.h"
+#include "model/scale.h"
 #include "ui/dpi.h"
-#include "ui/scale.h"
 
 namespace kalvoro::app {
 
 namespace {
 
-using ui::ControlDef;
-using ui::ControlKind;
+using model::ControlDef;
+using model::ControlKind;
+using model::Event;
 
 // Control identifiers: the definition index plus this base.
 constexpr int kFirstControlId = 1000;
@@ -51,22 +52,24 @@ ChildClass child_class(const ControlDef& control) {
   return {L"STATIC", 0, 0};
 }
 
-const ControlDef& definition(int index) { return ui::controls()[static_cast<std::size_t>(index)]; }
+const ControlDef& definition(int index) {
+  return model::controls()[static_cast<std::size_t>(index)];
+}
 
 // The window's outer size at `dpi`. The definition's 625 x 228 holds the
 // caption and frame at 96 DPI; what lies inside them, the client area, is
 // scaled, and the caption and frame of `dpi` go around it. At 96 DPI:
 // 625 x 228.
 SIZE outer_size(int dpi) {
-  const SIZE frame96 = ui::frame_size(kWindowStyle, 0, ui::kDefinitionDpi);
+  const SIZE frame96 = ui::frame_size(kWindowStyle, 0, model::kDefinitionDpi);
   const SIZE frame = ui::frame_size(kWindowStyle, 0, dpi);
-  return {ui::scaled(ui::kWindowWidth - frame96.cx, dpi) + frame.cx,
-          ui::scaled(ui::kWindowHeight - frame96.cy, dpi) + frame.cy};
+  return {model::scaled(model::kWindowWidth - frame96.cx, dpi) + frame.cx,
+          model::scaled(model::kWindowHeight - frame96.cy, dpi) + frame.cy};
 }
 
 // A control's place in the client area of a window at `dpi`.
-ui::Place place_of(const ControlDef& control, int dpi) {
-  return ui::scaled(ui::Place{control.left, control.top, control.width, control.height}, dpi);
+model::Place place_of(const ControlDef& control, int dpi) {
+  return model::scaled(model::Place{control.left, control.top, control.width, control.height}, dpi);
 }
 
 }  // namespace
@@ -94,12 +97,12 @@ bool MainWindow::create(HINSTANCE instance) {
   // Centred on the primary screen, each half truncated toward zero, at the
   // size for the system DPI, which is the primary screen's.
   const auto centred = [](SIZE size) {
-    return ui::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx,
+    return model::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx,
                               size.cy);
   };
   SIZE size = outer_size(ui::system_dpi());
-  ui::Point origin = centred(size);
-  const std::wstring title = ui::utf16_from_gbk(ui::kWindowTitle);
+  model::Point origin = centred(size);
+  const std::wstring title = ui::utf16_from_gbk(model::kWindowTitle);
   if (BaseWindow::create(0, class_.name(), title.c_str(), kWindowStyle, origin.x, origin.y, size.cx,
                          size.cy, instance) == nullptr) {
     return false;
@@ -126,11 +129,11 @@ bool MainWindow::create(HINSTANCE instance) {
 bool MainWindow::create_controls(HINSTANCE instance) {
   const bool refuse = injected_failure() == InjectedFailure::window_creation;
   HWND above = HWND_TOP;
-  for (int i = 0; i < ui::kControlCount; ++i) {
+  for (int i = 0; i < model::kControlCount; ++i) {
     const ControlDef& control = definition(i);
     const ChildClass kind = child_class(control);
     const std::wstring text = ui::utf16_from_gbk(control.text);
-    const ui::Place place = place_of(control, dpi_);
+    const model::Place place = place_of(control, dpi_);
     const HWND child =
         refuse ? nullptr
                : CreateWindowExW(kind.ex_style, kind.name, text.c_str(),
@@ -152,9 +155,9 @@ bool MainWindow::create_controls(HINSTANCE instance) {
 }
 
 void MainWindow::lay_out_controls() {
-  for (int i = 0; i < ui::kControlCount; ++i) {
+  for (int i = 0; i < model::kControlCount; ++i) {
     const HWND child = controls_[static_cast<std::size_t>(i)];
-    const ui::Place place = place_of(definition(i), dpi_);
+    const model::Place place = place_of(definition(i), dpi_);
     // SWP_FRAMECHANGED: a skinned box's frame is as wide as its DPI asks.
     SetWindowPos(child, nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -170,7 +173,7 @@ void MainWindow::show() {
 
 int MainWindow::control_of(HWND window) const {
   if (window == nullptr) return -1;
-  for (int i = 0; i < ui::kControlCount; ++i) {
+  for (int i = 0; i < model::kControlCount; ++i) {
     if (controls_[static_cast<std::size_t>(i)] == window) return i;
   }
   return -1;
@@ -185,34 +188,34 @@ bool MainWindow::preprocess(const MSG& message) {
   }
   const auto virtual_key = static_cast<std::uint32_t>(message.wParam);
   const std::int32_t modifiers =
-      modifier_state_of(virtual_key, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
-                        GetKeyState(VK_MENU) < 0);
-  // Step 1: the window's own keys, consumed.
-  switch (window_key(virtual_key, modifiers)) {
-    case WindowKey::next_control:
+      model::modifier_state_of(virtual_key, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
+                               GetKeyState(VK_MENU) < 0);
+  // The window's own keys come first and are consumed.
+  switch (model::window_key(virtual_key, modifiers)) {
+    case model::WindowKey::next_control:
       move_focus(+1);
       return true;
-    case WindowKey::previous_control:
+    case model::WindowKey::previous_control:
       move_focus(-1);
       return true;
-    case WindowKey::close:
+    case model::WindowKey::close:
       SendMessageW(hwnd(), WM_CLOSE, 0, 0);
       return true;
-    case WindowKey::none:
+    case model::WindowKey::none:
       break;
   }
-  // Step 2: the key-down event of the focused control (of the window when
-  // none of its controls has the focus).
+  // Every other key raises the key-down event of the focused control (of
+  // the window when none of its controls has the focus).
   const int focused = focused_control();
-  const std::array<std::int32_t, 2> arguments{key_code_of(virtual_key), modifiers};
-  const DispatchResult dispatched =
-      dispatch_event(focused >= 0 ? focused : kMainWindowSource, Event::key_down, arguments);
-  // Step 3: only a handler's 0 keeps the key from the control.
-  return withholds_key(dispatched);
+  const std::array<std::int32_t, 2> arguments{model::key_code_of(virtual_key), modifiers};
+  model::dispatch_event(focused >= 0 ? focused : model::kMainWindowSource, Event::key_down,
+                        arguments);
+  // No handler gives a value back, so the key always goes on to the control.
+  return false;
 }
 
 void MainWindow::move_focus(int step) {
-  const auto order = ui::focus_order();
+  const auto order = model::focus_order();
   const int count = static_cast<int>(order.size());
   const int focused = focused_control();
   int position = -1;
@@ -227,7 +230,7 @@ void MainWindow::move_focus(int step) {
 void MainWindow::restore_focus() {
   HWND target = remembered_focus_;
   if (control_of(target) < 0 || !IsWindow(target)) {
-    target = controls_[static_cast<std::size_t>(ui::focus_order()[0])];
+    target = controls_[static_cast<std::size_t>(model::focus_order()[0])];
   }
   SetFocus(target);
 }
@@ -293,15 +296,15 @@ void MainWindow::on_set_focus() {
 
 void MainWindow::on_command(int id, int code) {
   const int index = id - kFirstControlId;
-  if (index < 0 || index >= ui::kControlCount) return;
+  if (index < 0 || index >= model::kControlCount) return;
   if (code == BN_CLICKED && definition(index).kind == ControlKind::button) {
-    dispatch_event(index, Event::clicked, {});
+    model::dispatch_event(index, Event::clicked, {});
   }
 }
 
 void MainWindow::on_close() {
   // While the fatal failure box is up the window stays on the screen.
-  if (handlers_stopped()) return;
+  if (model::handlers_stopped()) return;
   DestroyWindow(hwnd());
 }
 
@@ -313,7 +316,7 @@ void MainWindow::on_destroy() {
 
 bool MainWindow::on_draw_item(const DRAWITEMSTRUCT& item) {
   const int index = static_cast<int>(item.CtlID) - kFirstControlId;
-  if (index < 0 || index >= ui::kControlCount) return false;
+  if (index < 0 || index >= model::kControlCount) return false;
   const ControlDef& control = definition(index);
   if (control.kind != ControlKind::label) return false;
   look_.draw_label(item, control);

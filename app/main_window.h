@@ -10,9 +10,9 @@
 
 #include "app/base_window.h"
 #include "app/handles.h"
-#include "ui/scale.h"
+#include "model/scale.h"
 #include "ui/win_boxes.h"
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 #include "ui/window_look.h"
 
 namespace kalvoro::app {
@@ -64,10 +64,10 @@ class MainWindow final : public BaseWindow {
   ui::WindowLook look_;
   OwnedIcon icon_;
   RegisteredClass class_;
-  std::array<HWND, ui::kControlCount> controls_{};
+  std::array<HWND, model::kControlCount> controls_{};
   ui::WinBoxes boxes_{controls_};
   HWND remembered_focus_ = nullptr;
-  int dpi_ = ui::kDefinitionDpi;  // the window's DPI
+  int dpi_ = model::kDefinitionDpi;  // the window's DPI
   // Set once the window is complete: the destruction of a half-built window
   // must not post the quit request, which would end the fatal failure box.
   bool quit_on_destroy_ = false;

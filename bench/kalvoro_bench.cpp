@@ -16,7 +16,7 @@
 #include "calc/fp_environment.h"
 #include "calc/handlers.h"
 #include "calc/numeric.h"
-#include "ui/memory_boxes.h"
+#include "model/memory_boxes.h"
 
 namespace kalvoro::bench {
 namespace {
@@ -102,8 +102,8 @@ struct RowInputs {
   std::vector<std::vector<std::string>> sets;
 };
 
-std::vector<ui::MemoryBoxes> filled(const RowInputs& row) {
-  std::vector<ui::MemoryBoxes> stores(row.sets.size());
+std::vector<model::MemoryBoxes> filled(const RowInputs& row) {
+  std::vector<model::MemoryBoxes> stores(row.sets.size());
   for (std::size_t i = 0; i < row.sets.size(); ++i)
     for (std::size_t b = 0; b < row.boxes.size(); ++b) stores[i].type(row.boxes[b], row.sets[i][b]);
   return stores;
@@ -127,10 +127,10 @@ const std::vector<std::vector<std::string>> kRangeSets = {{"20", "30", "0.7", "1
                                                           {"28", "42", "1.1", "175"}};
 
 void run_row(benchmark::State& state, void (*click)(), const RowInputs& row) {
-  std::vector<ui::MemoryBoxes> stores = filled(row);
+  std::vector<model::MemoryBoxes> stores = filled(row);
   std::size_t next = 0;
   for (auto _ : state) {
-    const ui::ScopedBoxStore attached(stores[next]);
+    const model::ScopedBoxStore attached(stores[next]);
     click();
     next = (next + 1) % stores.size();
   }

@@ -20,7 +20,7 @@
 #include "calc/handlers.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference.h"
-#include "ui/memory_boxes.h"
+#include "model/memory_boxes.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t grow = in.byte();
   const std::size_t grown_box = in.byte() % kRow.inputs.size();
 
-  ui::MemoryBoxes boxes;
-  const ui::ScopedBoxStore attached(boxes);
+  model::MemoryBoxes boxes;
+  const model::ScopedBoxStore attached(boxes);
   for (EditBox box : kAllBoxes)
     boxes.type(box,
                "7\xA1\xAA"

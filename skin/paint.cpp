@@ -57,7 +57,7 @@ constexpr int kMarkBox = 13;
 class Metrics {
  public:
   explicit Metrics(HWND window) : dpi_(ui::window_dpi(window)) {}
-  int operator()(int pixels) const { return ui::scaled(pixels, dpi_); }
+  int operator()(int pixels) const { return model::scaled(pixels, dpi_); }
 
  private:
   int dpi_;

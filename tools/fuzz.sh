@@ -12,12 +12,17 @@ cd "$(dirname "$0")/.."
 runs=${1:-10000000}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(parse_single format_number join_text throw_distance image_size
-                               screen_sides)
 export KALVORO_FUZZ_LONG_TEXT=${KALVORO_FUZZ_LONG_TEXT:-4096}
 bash tools/deps.sh native
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
+# Every target that fuzz/CMakeLists.txt defines, unless some are named.
+if ((${#targets[@]} == 0)); then
+  for exe in build/fuzz/fuzz/*_fuzz; do
+    name=${exe##*/}
+    targets+=("${name%_fuzz}")
+  done
+fi
 for t in "${targets[@]}"; do
   found=build/fuzz/found/$t
   mkdir -p "$found"

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "ui/scale.h"
+#include "model/scale.h"
 
 namespace kalvoro::ui {
 
@@ -31,7 +31,7 @@ inline int system_dpi() {
   const HDC screen = GetDC(nullptr);
   const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
   if (screen != nullptr) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : kDefinitionDpi;
+  return dpi > 0 ? dpi : model::kDefinitionDpi;
 }
 
 // The DPI of the monitor a window is on (the system DPI where the system

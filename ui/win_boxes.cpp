@@ -34,7 +34,7 @@ Text gbk_from_utf16(std::wstring_view text) {
 }
 
 HWND WinBoxes::window_of(EditBox box) const {
-  const int index = control_index(box);
+  const int index = model::control_index(box);
   return index < 0 ? nullptr : windows_[static_cast<std::size_t>(index)];
 }
 

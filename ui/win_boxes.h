@@ -10,9 +10,11 @@
 #include <string_view>
 
 #include "calc/boxes.h"
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 
 namespace kalvoro::ui {
+
+using model::kControlCount;
 
 // GBK -> UTF-16. An absent text gives "". Bytes that are no GBK character
 // become the replacement the system chooses.

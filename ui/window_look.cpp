@@ -10,6 +10,13 @@ namespace kalvoro::ui {
 
 namespace {
 
+using model::Align;
+using model::ControlKind;
+using model::controls;
+using model::FontId;
+using model::kBlack;
+using model::Rgb;
+
 COLORREF colour_ref(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 // The face names as UTF-16: "微软雅黑" and "宋体".
@@ -61,7 +68,7 @@ std::ptrdiff_t index_of(const ControlDef& control) {
 }  // namespace
 
 WindowLook::WindowLook() {
-  [[maybe_unused]] const Fonts none = set_dpi(kDefinitionDpi);
+  [[maybe_unused]] const Fonts none = set_dpi(model::kDefinitionDpi);
   const auto all = controls();
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].kind == ControlKind::edit_box) {
@@ -76,11 +83,11 @@ WindowLook::Fonts WindowLook::set_dpi(int dpi) {
   Fonts fonts;
   fonts[static_cast<std::size_t>(FontId::default_gui)].reset(default_gui_font(dpi));
   fonts[static_cast<std::size_t>(FontId::yahei_14_bold)].reset(
-      request_font(kYaHei, scaled_font_height(-14, dpi)));
+      request_font(kYaHei, model::scaled_font_height(-14, dpi)));
   fonts[static_cast<std::size_t>(FontId::yahei_16_bold)].reset(
-      request_font(kYaHei, scaled_font_height(-16, dpi)));
+      request_font(kYaHei, model::scaled_font_height(-16, dpi)));
   fonts[static_cast<std::size_t>(FontId::song_16_bold)].reset(
-      request_font(kSong, scaled_font_height(-16, dpi)));
+      request_font(kSong, model::scaled_font_height(-16, dpi)));
   std::swap(fonts, fonts_);
   return fonts;
 }

@@ -8,9 +8,12 @@
 #include <array>
 
 #include "ui/win_handle.h"
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 
 namespace kalvoro::ui {
+
+using model::ControlDef;
+using model::kControlCount;
 
 class WindowLook {
  public:

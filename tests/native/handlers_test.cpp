@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/text_ledger.h"
-#include "ui/memory_boxes.h"
+#include "model/memory_boxes.h"
 
 namespace kalvoro {
 namespace {
@@ -35,8 +35,8 @@ class HandlerTest : public ::testing::Test {
   const std::string& shown(EditBox box) const { return boxes_.shown(box); }
 
   TextLedger ledger_;
-  ui::MemoryBoxes boxes_;
-  ui::ScopedBoxStore attached_{boxes_};
+  model::MemoryBoxes boxes_;
+  model::ScopedBoxStore attached_{boxes_};
 };
 
 struct RangeCase {

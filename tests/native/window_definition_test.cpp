@@ -1,4 +1,4 @@
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "calc/handlers.h"
-#include "ui/scale.h"
+#include "model/scale.h"
+#include "model/skin_switch.h"
 
-namespace kalvoro::ui {
+namespace kalvoro::model {
 namespace {
 
 TEST(WindowDefinition, HoldsEighteenLabelsFifteenBoxesThreeButtonsWithUniqueNames) {
@@ -69,18 +70,39 @@ TEST(WindowDefinition, OnlyTheFourResultBoxesAreReadOnlyAndCyan) {
   }
 }
 
-TEST(WindowDefinition, EventsAreBoundWhereTheRowsNeedThem) {
-  std::vector<std::string> clickable, keyed;
+// Every binding by control name, caption and handler: a swap of two
+// handlers, or of two captions, fails here.
+TEST(WindowDefinition, EachButtonAndKeyIsBoundToItsOwnHandler) {
+  struct Binding {
+    const char* name;
+    Text caption;
+    ClickHandler on_click;
+    KeyDownHandler on_key_down;
+  };
+  const Binding bindings[] = {
+      {"按钮1", "\xBC\xC6\xCB\xE3\xBE\xE0\xC0\xEB", &calc_throw_distance, nullptr},  // 计算距离
+      {"按钮2", "\xBC\xC6\xCB\xE3\xB3\xDF\xB4\xE7", &calc_image_size, nullptr},      // 计算尺寸
+      {"按钮4", "\xBC\xC6\xCB\xE3\xB3\xA4\xB8\xDF", &calc_screen_sides, nullptr},    // 计算长高
+      {"编辑框1", "", nullptr, &credit_key_down},
+  };
+  int bound = 0;
   for (const ControlDef& c : controls()) {
-    if (c.on_click != nullptr) clickable.push_back(c.name);
-    if (c.on_key_down != nullptr) keyed.push_back(c.name);
+    if (c.on_click == nullptr && c.on_key_down == nullptr) continue;
+    ++bound;
+    const Binding* expected = nullptr;
+    for (const Binding& b : bindings) {
+      if (std::string(b.name) == c.name) expected = &b;
+    }
+    ASSERT_NE(expected, nullptr) << c.name << " has a handler it should not have";
+    EXPECT_STREQ(c.text, expected->caption) << c.name;
+    EXPECT_EQ(c.on_click, expected->on_click) << c.name;
+    EXPECT_EQ(c.on_key_down, expected->on_key_down) << c.name;
   }
-  EXPECT_EQ(clickable, (std::vector<std::string>{"按钮4", "按钮2", "按钮1"}));
-  EXPECT_EQ(keyed, (std::vector<std::string>{"编辑框1"}));
-  const ControlDef& b1 = controls()[23];
-  EXPECT_STREQ(b1.name, "按钮1");
-  EXPECT_EQ(b1.on_click, &calc_throw_distance);
-  EXPECT_STREQ(b1.text, "\xBC\xC6\xCB\xE3\xBE\xE0\xC0\xEB");  // 计算距离
+  EXPECT_EQ(bound, 4) << "a binding is missing";
+  EXPECT_EQ(main_window().on_created, &window_created);
+  EXPECT_STREQ(main_window().title, "Kalvoro");
+  EXPECT_EQ(main_window().width, 625);
+  EXPECT_EQ(main_window().height, 228);
 }
 
 TEST(WindowDefinition, CentredOriginTruncatesAndMayBeNegative) {
@@ -154,4 +176,4 @@ TEST(DisplayScale, ControlsKeepTheirPlacesRelativeToEachOther) {
 }
 
 }  // namespace
-}  // namespace kalvoro::ui
+}  // namespace kalvoro::model

@@ -13,7 +13,7 @@
 
 #include "tests/windows/e2e_driver.h"
 #include "tests/windows/screen_capture.h"
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 
 namespace kalvoro::e2e {
 namespace {
@@ -24,7 +24,7 @@ using test::Colour;
 constexpr Colour kBlack{0, 0, 0};
 constexpr Colour kSilverFrame{166, 166, 196};
 
-Colour colour_of(ui::Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
+Colour colour_of(model::Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 
 // True when `p` is `text` scaled by a factor between 0.5 and 1 (within
 // rounding): the text colour blended over black.
@@ -47,7 +47,7 @@ class AppearanceTest : public ::testing::Test {
     SetCursorPos(0, 0);  // no button starts hot
     app_ = std::make_unique<App>(program_);
     ASSERT_NE(app_->wait_main_window(), nullptr) << "no window";
-    ASSERT_EQ(app_->children().size(), std::size_t{ui::kControlCount});
+    ASSERT_EQ(app_->children().size(), std::size_t{model::kControlCount});
     ASSERT_TRUE(bring_to_front(app_->main_window()));
     Sleep(300);  // first paint on the screen
   }
@@ -55,14 +55,14 @@ class AppearanceTest : public ::testing::Test {
   HWND control(const std::string& name) const { return app_->control(name); }
   // A control's rectangle on the screen, from the definition.
   RECT place(std::size_t index) const {
-    const ui::ControlDef& c = ui::controls()[index];
+    const model::ControlDef& c = model::controls()[index];
     POINT origin{0, 0};
     ClientToScreen(app_->main_window(), &origin);
     return {origin.x + c.left, origin.y + c.top, origin.x + c.left + c.width,
             origin.y + c.top + c.height};
   }
   RECT place(const std::string& name) const {
-    return place(static_cast<std::size_t>(ui::control_index(name)));
+    return place(static_cast<std::size_t>(model::control_index(name)));
   }
 
   std::wstring program_;
@@ -76,7 +76,7 @@ TEST_F(AppearanceTest, BlackPanelAndLabelColours) {
   const Capture shot(client);
 
   std::vector<RECT> places;
-  for (std::size_t i = 0; i < ui::controls().size(); ++i) places.push_back(place(i));
+  for (std::size_t i = 0; i < model::controls().size(); ++i) places.push_back(place(i));
   int stray = 0;
   for (int y = client.top; y < client.bottom; ++y) {
     for (int x = client.left; x < client.right; ++x) {
@@ -92,9 +92,9 @@ TEST_F(AppearanceTest, BlackPanelAndLabelColours) {
   }
   EXPECT_EQ(stray, 0);
 
-  for (std::size_t i = 0; i < ui::controls().size(); ++i) {
-    const ui::ControlDef& c = ui::controls()[i];
-    if (c.kind != ui::ControlKind::label) continue;
+  for (std::size_t i = 0; i < model::controls().size(); ++i) {
+    const model::ControlDef& c = model::controls()[i];
+    if (c.kind != model::ControlKind::label) continue;
     SCOPED_TRACE(c.name);
     const RECT r = places[i];
     // Corners lie outside every caption: the fill shows there.
@@ -131,9 +131,9 @@ TEST_F(AppearanceTest, EditBoxesWearTheFlatFrame) {
   const Capture shot(test::client_area(app_->main_window()));
   const Colour window_colour = test::from_ref(GetSysColor(COLOR_WINDOW));
   const Colour face_colour = test::from_ref(GetSysColor(COLOR_BTNFACE));
-  for (std::size_t i = 0; i < ui::controls().size(); ++i) {
-    const ui::ControlDef& c = ui::controls()[i];
-    if (c.kind != ui::ControlKind::edit_box) continue;
+  for (std::size_t i = 0; i < model::controls().size(); ++i) {
+    const model::ControlDef& c = model::controls()[i];
+    if (c.kind != model::ControlKind::edit_box) continue;
     SCOPED_TRACE(c.name);
     const HWND box = app_->children().at(i);
     EXPECT_EQ(GetWindowLongPtrW(box, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0);

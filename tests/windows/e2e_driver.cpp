@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 
 namespace kalvoro::e2e {
 
@@ -148,7 +148,7 @@ HWND App::focus() const {
 
 HWND App::control(const std::string& name) const {
   const std::vector<HWND> list = children();
-  const int index = ui::control_index(name);
+  const int index = model::control_index(name);
   return index >= 0 && static_cast<std::size_t>(index) < list.size()
              ? list[static_cast<std::size_t>(index)]
              : nullptr;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/windows/e2e_driver.h"
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 
 namespace kalvoro::e2e {
 namespace {
@@ -34,7 +34,7 @@ class KalvoroTest : public ::testing::Test {
   void start(std::unique_ptr<App>& app, const std::wstring& arguments = L"") {
     app = std::make_unique<App>(program_, L"", arguments);
     ASSERT_NE(app->wait_main_window(), nullptr) << "no window";
-    ASSERT_EQ(app->children().size(), std::size_t{ui::kControlCount});
+    ASSERT_EQ(app->children().size(), std::size_t{model::kControlCount});
     ASSERT_TRUE(bring_to_front(app->main_window()));
   }
 
@@ -92,7 +92,7 @@ TEST_F(KalvoroTest, StartsCentredWithEveryControlInPlaceAndFocusInTheFirstBox) {
   ClientToScreen(window, &client);
   const std::vector<HWND> children = app_->children();  // stacking order, topmost first
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const ui::ControlDef& def = ui::controls()[i];
+    const model::ControlDef& def = model::controls()[i];
     SCOPED_TRACE(def.name);
     const HWND child = children[i];
     RECT r{};
@@ -105,13 +105,13 @@ TEST_F(KalvoroTest, StartsCentredWithEveryControlInPlaceAndFocusInTheFirstBox) {
     EXPECT_TRUE(IsWindowEnabled(child));
     std::array<wchar_t, 32> class_name{};
     GetClassNameW(child, class_name.data(), static_cast<int>(class_name.size()));
-    const wchar_t* expected_class = def.kind == ui::ControlKind::label    ? L"Static"
-                                    : def.kind == ui::ControlKind::button ? L"Button"
+    const wchar_t* expected_class = def.kind == model::ControlKind::label    ? L"Static"
+                                    : def.kind == model::ControlKind::button ? L"Button"
                                                                           : L"Edit";
     EXPECT_EQ(lstrcmpiW(class_name.data(), expected_class), 0);
     const LONG child_style = GetWindowLongW(child, GWL_STYLE);
-    EXPECT_EQ((child_style & WS_TABSTOP) != 0, def.kind != ui::ControlKind::label);
-    if (def.kind == ui::ControlKind::edit_box) {
+    EXPECT_EQ((child_style & WS_TABSTOP) != 0, def.kind != model::ControlKind::label);
+    if (def.kind == model::ControlKind::edit_box) {
       EXPECT_EQ((child_style & ES_READONLY) != 0, def.read_only);
       EXPECT_EQ(text_of(child), L"") << "every box starts empty";
     } else {
@@ -335,8 +335,8 @@ TEST_F(KalvoroTest, TwoCopiesRunSideBySideAndFocusComesBack) {
   std::unique_ptr<App> second;
   start(second, L"20 30 /? --help \"\u6295\u5F71\" -1e39");
   ASSERT_NE(second->pid(), app_->pid());
-  for (const ui::ControlDef& c : ui::controls()) {
-    if (c.kind == ui::ControlKind::edit_box) {
+  for (const model::ControlDef& c : model::controls()) {
+    if (c.kind == model::ControlKind::edit_box) {
       EXPECT_EQ(text_of(second->control(c.name)), L"") << c.name;
     }
   }
@@ -401,7 +401,7 @@ TEST_F(FatalPathTest, TextAllocationFailureStopsEveryHandler) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(bring_to_front(window));
   const auto children = app.children();
-  ASSERT_EQ(children.size(), std::size_t{ui::kControlCount});
+  ASSERT_EQ(children.size(), std::size_t{model::kControlCount});
   click(centre_of(app.control("按钮1")));
   const HWND box = wait_error_box(app);
   ASSERT_NE(box, nullptr);

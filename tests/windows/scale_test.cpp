@@ -18,7 +18,7 @@
 #include "tests/windows/e2e_driver.h"
 #include "tests/windows/screen_capture.h"
 #include "ui/dpi.h"
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 #include "ui/window_look.h"
 
 namespace kalvoro::e2e {
@@ -29,7 +29,7 @@ using test::Colour;
 
 int expected_dpi() {
   const char* value = std::getenv("KALVORO_DPI");
-  return value != nullptr && *value != '\0' ? std::atoi(value) : ui::kDefinitionDpi;
+  return value != nullptr && *value != '\0' ? std::atoi(value) : model::kDefinitionDpi;
 }
 
 // The frame and caption around the client area of `window` at `dpi`, as
@@ -73,7 +73,7 @@ bool shade_of(Colour p, Colour text) {
 
 // A label's caption painted by the window's look at 96 DPI into a black
 // bitmap of the label's size: the ink box the screenshot is compared with.
-RECT ink_at_96(const ui::WindowLook& look, const ui::ControlDef& label) {
+RECT ink_at_96(const ui::WindowLook& look, const model::ControlDef& label) {
   const HDC screen = GetDC(nullptr);
   const HDC dc = CreateCompatibleDC(screen);
   const HBITMAP bitmap = CreateCompatibleBitmap(screen, label.width, label.height);
@@ -112,7 +112,7 @@ class ScaleTest : public ::testing::Test {
     SetCursorPos(0, 0);  // no button starts hot
     app_ = std::make_unique<App>(program_);
     ASSERT_NE(app_->wait_main_window(), nullptr) << "no window";
-    ASSERT_EQ(app_->children().size(), std::size_t{ui::kControlCount});
+    ASSERT_EQ(app_->children().size(), std::size_t{model::kControlCount});
     ASSERT_TRUE(bring_to_front(app_->main_window()));
     Sleep(300);  // first paint on the screen
   }
@@ -136,8 +136,8 @@ class ScaleTest : public ::testing::Test {
 TEST_F(ScaleTest, ClientAreaAndEveryControlFollowTheDpi) {
   const HWND window = app_->main_window();
   const SIZE frame96 = frame_at(window, 96), frame = frame_at(window, dpi_);
-  const int client96_width = ui::kWindowWidth - frame96.cx;
-  const int client96_height = ui::kWindowHeight - frame96.cy;
+  const int client96_width = model::kWindowWidth - frame96.cx;
+  const int client96_height = model::kWindowHeight - frame96.cy;
   RECT client{};
   GetClientRect(window, &client);
   expect_scaled(client.right, client96_width, "client width");
@@ -146,15 +146,15 @@ TEST_F(ScaleTest, ClientAreaAndEveryControlFollowTheDpi) {
   const RECT outer = test::window_area(window);
   EXPECT_EQ(outer.right - outer.left, client.right + frame.cx) << "outer width";
   EXPECT_EQ(outer.bottom - outer.top, client.bottom + frame.cy) << "outer height";
-  const ui::Point centred =
-      ui::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+  const model::Point centred =
+      model::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                          outer.right - outer.left, outer.bottom - outer.top);
   EXPECT_EQ(outer.left, centred.x);
   EXPECT_EQ(outer.top, centred.y);
 
   const std::vector<HWND> children = app_->children();
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const ui::ControlDef& c = ui::controls()[i];
+    const model::ControlDef& c = model::controls()[i];
     SCOPED_TRACE(c.name);
     RECT r = test::window_area(children[i]);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
@@ -174,7 +174,7 @@ TEST_F(ScaleTest, EveryCaptionIsWholeAndGrownInStep) {
   const Capture shot(test::client_area(window));
   const std::vector<HWND> children = app_->children();
   const ui::WindowLook look;  // at 96 DPI
-  const auto px = [this](int pixels) { return ui::scaled(pixels, dpi_); };
+  const auto px = [this](int pixels) { return model::scaled(pixels, dpi_); };
 
   // The default GUI font at 96 DPI, for the widths the buttons' captions
   // must grow from.
@@ -185,13 +185,13 @@ TEST_F(ScaleTest, EveryCaptionIsWholeAndGrownInStep) {
   const HDC screen = GetDC(nullptr);
 
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const ui::ControlDef& c = ui::controls()[i];
-    if (c.kind == ui::ControlKind::edit_box) continue;
+    const model::ControlDef& c = model::controls()[i];
+    if (c.kind == model::ControlKind::edit_box) continue;
     SCOPED_TRACE(c.name);
     const RECT r = test::window_area(children[i]);
     const std::wstring caption = from_gbk(c.text);
 
-    if (c.kind == ui::ControlKind::button) {
+    if (c.kind == model::ControlKind::button) {
       // The skin's text area: 3 and 2 pixels in at 96 DPI. A caption cut
       // off at its edges would touch them.
       const RECT area{r.left + px(3), r.top + px(2), r.right - px(3), r.bottom - px(2)};
@@ -243,12 +243,12 @@ TEST_F(ScaleTest, EditBoxFramesAreScaled) {
   const Colour frame{166, 166, 196};
   const Colour window_colour = test::from_ref(GetSysColor(COLOR_WINDOW));
   const Colour face_colour = test::from_ref(GetSysColor(COLOR_BTNFACE));
-  const int line = ui::scaled(1, dpi_);
+  const int line = model::scaled(1, dpi_);
   const Capture shot(test::client_area(app_->main_window()));
   const std::vector<HWND> children = app_->children();
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const ui::ControlDef& c = ui::controls()[i];
-    if (c.kind != ui::ControlKind::edit_box) continue;
+    const model::ControlDef& c = model::controls()[i];
+    if (c.kind != model::ControlKind::edit_box) continue;
     SCOPED_TRACE(c.name);
     const RECT r = test::window_area(children[i]);
     // Read down and up the middle: neighbours lie over some left and right
@@ -273,7 +273,7 @@ TEST(SmallScreen, KeepsTheFullSizeAtTheCentredPlace) {
   SetProcessDPIAware();
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
   const int screen_height = GetSystemMetrics(SM_CYSCREEN);
-  if (screen_width >= ui::kWindowWidth && screen_height >= ui::kWindowHeight) {
+  if (screen_width >= model::kWindowWidth && screen_height >= model::kWindowHeight) {
     GTEST_SKIP() << "the screen holds the window";
   }
   const std::wstring program = program_from_environment("KALVORO_EXE");
@@ -281,11 +281,11 @@ TEST(SmallScreen, KeepsTheFullSizeAtTheCentredPlace) {
   App app(program);
   ASSERT_NE(app.wait_main_window(), nullptr) << "no window";
   const RECT outer = test::window_area(app.main_window());
-  const ui::Point centred = ui::centred_origin(screen_width, screen_height);
+  const model::Point centred = model::centred_origin(screen_width, screen_height);
   EXPECT_EQ(outer.left, centred.x);
   EXPECT_EQ(outer.top, centred.y);
-  EXPECT_EQ(outer.right - outer.left, ui::kWindowWidth);
-  EXPECT_EQ(outer.bottom - outer.top, ui::kWindowHeight);
+  EXPECT_EQ(outer.right - outer.left, model::kWindowWidth);
+  EXPECT_EQ(outer.bottom - outer.top, model::kWindowHeight);
 }
 
 }  // namespace

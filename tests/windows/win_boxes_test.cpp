@@ -11,10 +11,12 @@
 
 #include "calc/boxes.h"
 #include "tests/support/text_ledger.h"
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 
 namespace kalvoro::ui {
 namespace {
+
+using namespace model;
 
 using enum EditBox;
 

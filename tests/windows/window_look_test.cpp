@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "ui/scale.h"
-#include "ui/window_definition.h"
+#include "model/scale.h"
+#include "model/window_definition.h"
 
 namespace kalvoro::ui {
 namespace {
+
+using namespace model;
 
 constexpr COLORREF kMarker = RGB(255, 0, 255);  // never drawn by the look
 

@@ -1,8 +1,8 @@
-#include "ui/memory_boxes.h"
+#include "model/memory_boxes.h"
 
 #include <cstring>
 
-namespace kalvoro::ui {
+namespace kalvoro::model {
 
 Text MemoryBoxes::read_text(EditBox box) {
   const std::string& text = texts_[slot(box)];
@@ -22,4 +22,4 @@ void MemoryBoxes::type(EditBox box, std::string_view gbk) {
 
 const std::string& MemoryBoxes::shown(EditBox box) const { return texts_[slot(box)]; }
 
-}  // namespace kalvoro::ui
+}  // namespace kalvoro::model

@@ -1,6 +1,6 @@
-#include "app/keys.h"
+#include "model/keys.h"
 
-namespace kalvoro::app {
+namespace kalvoro::model {
 
 namespace {
 
@@ -52,4 +52,4 @@ WindowKey window_key(std::uint32_t virtual_key, std::int32_t modifier_state) noe
   return WindowKey::none;
 }
 
-}  // namespace kalvoro::app
+}  // namespace kalvoro::model

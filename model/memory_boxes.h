@@ -8,7 +8,7 @@
 
 #include "calc/boxes.h"
 
-namespace kalvoro::ui {
+namespace kalvoro::model {
 
 class MemoryBoxes final : public BoxStore {
  public:
@@ -43,4 +43,4 @@ class ScopedBoxStore {
   BoxStore* previous_;
 };
 
-}  // namespace kalvoro::ui
+}  // namespace kalvoro::model

@@ -1,5 +1,6 @@
-// MainWindow as data: the 36 controls with their kind, name, place, size,
-// initial text, row, appearance and bound events, in definition order.
+// MainWindow as data: the window's title, size and created handler, and its
+// 36 controls with their kind, name, place, size, initial text, appearance
+// and bound events, in definition order.
 // Everything that creates, stacks, orders the focus of, paints or dispatches
 // to the controls reads this one table.
 #pragma once
@@ -13,7 +14,7 @@
 #include "calc/boxes.h"
 #include "calc/text.h"
 
-namespace kalvoro::ui {
+namespace kalvoro::model {
 
 enum class ControlKind : std::uint8_t { label, edit_box, button };
 
@@ -55,7 +56,6 @@ struct ControlDef {
   const char* name;  // UTF-8, e.g. "编辑框9"
   int left, top, width, height;
   Text text;  // initial text, GBK
-  int row;    // calculator row 1..3
   Appearance look;
   bool read_only = false;                // edit boxes only
   std::optional<EditBox> box{};          // edit boxes only
@@ -66,12 +66,24 @@ struct ControlDef {
 };
 
 inline constexpr int kControlCount = 36;
+// The tab stops among them (every control but the labels); the definition
+// checks this count at compile time.
 inline constexpr int kFocusCount = 18;
 
 // MainWindow: title and outer size (caption and frame included).
 inline constexpr Text kWindowTitle = "Kalvoro";
 inline constexpr int kWindowWidth = 625;
 inline constexpr int kWindowHeight = 228;
+
+// The window's own record: what it shows and the handler of its created
+// event (run once, after every control exists and before the window is
+// first shown).
+struct WindowDef {
+  Text title;
+  int width, height;
+  ClickHandler on_created;
+};
+const WindowDef& main_window();
 
 // The controls in definition order: index 0 is the topmost in the stacking
 // order.
@@ -99,4 +111,4 @@ constexpr Point centred_origin(int screen_width, int screen_height, int width = 
   return {(screen_width - width) / 2, (screen_height - height) / 2};
 }
 
-}  // namespace kalvoro::ui
+}  // namespace kalvoro::model

@@ -1,20 +1,23 @@
-// The shell's rules without a window: what a key means (window keys,
-// key_code, modifier_state), which handler an event reaches and what it
-// gives back, and the exit routine that runs once.
+// The window's rules without a window: what a key means (window keys,
+// key_code, modifier_state), which handler an event reaches, the created
+// event switching the skin on, and the exit routine that runs once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "app/dispatch.h"
-#include "app/exit_routine.h"
-#include "app/keys.h"
+#include "model/dispatch.h"
+#include "model/exit_routine.h"
+#include "model/keys.h"
+#include "model/memory_boxes.h"
+#include "model/skin_switch.h"
+#include "model/window_definition.h"
 #include "tests/support/text_ledger.h"
-#include "ui/memory_boxes.h"
-#include "ui/window_definition.h"
 
-namespace kalvoro::app {
+namespace kalvoro::model {
 namespace {
 
 TEST(KeyCode, KeypadIsReportedAsTheMainKeyboard) {
@@ -91,73 +94,112 @@ TEST(WindowKeys, OnlyExactModifierCombinationsBelongToTheWindow) {
   for (const Case& c : cases) EXPECT_EQ(window_key(c.virtual_key, c.modifiers), c.meaning) << c.why;
 }
 
+// The skinning service as a fake: the styles it was asked for.
+std::vector<std::int32_t> g_skin_styles;
+int record_skin(std::int32_t style) {
+  g_skin_styles.push_back(style);
+  return 1;
+}
+
 class DispatchTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(ledger_.live(), 0u); }
-  DispatchResult key(const char* control, std::int32_t key_code, std::int32_t modifiers) {
-    const std::array<std::int32_t, 2> arguments{key_code, modifiers};
-    return dispatch_event(ui::control_index(control), Event::key_down, arguments);
+  void SetUp() override {
+    g_skin_styles.clear();
+    previous_skin_ = attach_skin_service(&record_skin);
   }
-  DispatchResult click(const char* control) {
-    return dispatch_event(ui::control_index(control), Event::clicked, {});
+  void TearDown() override {
+    attach_skin_service(previous_skin_);
+    resume_handlers();
+    EXPECT_EQ(ledger_.live(), 0u);
+  }
+  bool key(const char* control, std::int32_t key_code, std::int32_t modifiers) {
+    const std::array<std::int32_t, 2> arguments{key_code, modifiers};
+    return dispatch_event(control_index(control), Event::key_down, arguments);
+  }
+  bool click(const char* control) {
+    return dispatch_event(control_index(control), Event::clicked, {});
   }
 
+  SkinService previous_skin_ = nullptr;
   testing::TextLedger ledger_;
-  ui::MemoryBoxes boxes_;
-  ui::ScopedBoxStore attached_{boxes_};
+  MemoryBoxes boxes_;
+  ScopedBoxStore attached_{boxes_};
 };
 
 const std::string kCredit =
     "\xD7\xF7\xD5\xDF"
     "Dovrane";
 
-TEST_F(DispatchTest, ButtonsReachTheirRowsAndGiveNothingBack) {
+// Each button fills its own row's result boxes and no other: a swap of two
+// bindings shows as the wrong box written.
+TEST_F(DispatchTest, EachButtonFillsOnlyItsOwnRow) {
   using enum EditBox;
+  struct Case {
+    const char* button;
+    std::vector<EditBox> written;
+  };
+  const Case cases[] = {
+      {"按钮1", {编辑框4}},
+      {"按钮2", {编辑框7}},
+      {"按钮4", {编辑框16, 编辑框17}},
+  };
+  const EditBox results[] = {编辑框4, 编辑框7, 编辑框16, 编辑框17};
+  for (const Case& c : cases) {
+    for (EditBox box : results) boxes_.write_text(box, nullptr);
+    EXPECT_TRUE(click(c.button)) << c.button;
+    for (EditBox box : results) {
+      const bool expected = std::find(c.written.begin(), c.written.end(), box) != c.written.end();
+      EXPECT_EQ(!boxes_.shown(box).empty(), expected)
+          << c.button << " and box " << static_cast<int>(box);
+    }
+  }
+  // With the worked inputs of the first row, its exact text.
   boxes_.type(编辑框1, "20");
   boxes_.type(编辑框5, "30");
   boxes_.type(编辑框3, "0.7");
   boxes_.type(编辑框2, "100");
-  const DispatchResult dispatched = click("按钮1");
-  EXPECT_TRUE(dispatched.handled);
-  EXPECT_FALSE(dispatched.result.has_value());
-  EXPECT_FALSE(withholds_key(dispatched));
+  EXPECT_TRUE(click("按钮1"));
   EXPECT_EQ(boxes_.shown(编辑框4),
             "2.9\xA1\xAA"
             "4.3\xC3\xD7");
-  // The other rows' results were not touched by row 1's button.
-  EXPECT_EQ(boxes_.shown(编辑框7), "");
-  EXPECT_EQ(boxes_.shown(编辑框16), "");
-  EXPECT_TRUE(click("按钮2").handled);
-  EXPECT_TRUE(click("按钮4").handled);
 }
 
 TEST_F(DispatchTest, OnlyTheFirstBoxHasAKeyHandler) {
   using enum EditBox;
-  // End in 编辑框1, whatever the modifiers: the credit text; the key still
-  // goes on to the box.
+  // End in 编辑框1, whatever the modifiers: the credit text.
   for (std::int32_t modifiers : {0, 1, 2, 4}) {
     boxes_.type(编辑框7, "");
-    const DispatchResult dispatched = key("编辑框1", 35, modifiers);
-    EXPECT_TRUE(dispatched.handled);
-    EXPECT_FALSE(withholds_key(dispatched));
+    EXPECT_TRUE(key("编辑框1", 35, modifiers));
     EXPECT_EQ(boxes_.shown(编辑框7), kCredit) << "modifiers " << modifiers;
   }
   boxes_.type(编辑框7, "");
-  EXPECT_TRUE(key("编辑框1", 13, 0).handled) << "Enter reaches the handler, which ignores it";
-  EXPECT_FALSE(key("编辑框2", 35, 0).handled) << "End elsewhere has no handler";
-  EXPECT_FALSE(key("按钮1", 35, 0).handled);
-  EXPECT_FALSE(dispatch_event(kMainWindowSource, Event::key_down, std::array{35, 0}).handled);
-  EXPECT_FALSE(click("编辑框1").handled) << "boxes have no click handler";
-  EXPECT_FALSE(click("标签1").handled);
-  EXPECT_EQ(boxes_.shown(编辑框7), "");
+  EXPECT_TRUE(key("编辑框1", 13, 0)) << "Enter reaches the handler, which ignores it";
+  EXPECT_FALSE(key("编辑框2", 35, 0)) << "End elsewhere has no handler";
+  EXPECT_FALSE(key("按钮1", 35, 0));
+  EXPECT_FALSE(dispatch_event(kMainWindowSource, Event::key_down, std::array{35, 0}));
+  EXPECT_FALSE(click("编辑框1")) << "boxes have no click handler";
+  EXPECT_FALSE(click("标签1"));
+  EXPECT_FALSE(dispatch_event(kControlCount, Event::clicked, {})) << "no such control";
+  EXPECT_EQ(boxes_.shown(编辑框4), "");
 }
 
-TEST(WithholdsKey, OnlyAGivenBackZero) {
-  EXPECT_FALSE(withholds_key({}));
-  EXPECT_FALSE(withholds_key({.handled = true, .result = std::nullopt}));
-  EXPECT_TRUE(withholds_key({.handled = true, .result = 0}));
-  EXPECT_FALSE(withholds_key({.handled = true, .result = 1}));
-  EXPECT_FALSE(withholds_key({.handled = true, .result = -1}));
+TEST_F(DispatchTest, TheCreatedEventSwitchesTheSilverSkinOn) {
+  EXPECT_TRUE(dispatch_event(kMainWindowSource, Event::created, {}));
+  EXPECT_EQ(g_skin_styles, (std::vector<std::int32_t>{3}));
+  EXPECT_FALSE(dispatch_event(control_index("按钮1"), Event::created, {}))
+      << "only the window has a created event";
+  EXPECT_EQ(g_skin_styles.size(), 1u);
+}
+
+TEST_F(DispatchTest, NothingRunsOnceHandlersAreStopped) {
+  using enum EditBox;
+  stop_handlers();
+  EXPECT_FALSE(key("编辑框1", 35, 0));
+  EXPECT_FALSE(click("按钮1"));
+  EXPECT_FALSE(dispatch_event(kMainWindowSource, Event::created, {}));
+  EXPECT_EQ(boxes_.shown(编辑框7), "");
+  EXPECT_EQ(boxes_.shown(编辑框4), "");
+  EXPECT_TRUE(g_skin_styles.empty());
 }
 
 int g_exit_runs = 0;
@@ -174,16 +216,5 @@ TEST(ExitRoutine, RunsOnceAndCanBeForgotten) {
   EXPECT_EQ(g_exit_runs, 1);
 }
 
-// Last in this program: stopping is for good.
-TEST_F(DispatchTest, NothingRunsOnceHandlersAreStopped) {
-  using enum EditBox;
-  stop_handlers();
-  EXPECT_FALSE(key("编辑框1", 35, 0).handled);
-  EXPECT_FALSE(click("按钮1").handled);
-  EXPECT_FALSE(dispatch_event(kMainWindowSource, Event::created, {}).handled);
-  EXPECT_EQ(boxes_.shown(编辑框7), "");
-  EXPECT_EQ(boxes_.shown(编辑框4), "");
-}
-
 }  // namespace
-}  // namespace kalvoro::app
+}  // namespace kalvoro::model

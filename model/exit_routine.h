@@ -2,7 +2,7 @@
 // sequence, forgotten without running by the fatal failure path.
 #pragma once
 
-namespace kalvoro::app {
+namespace kalvoro::model {
 
 using ExitRoutine = void (*)();
 
@@ -16,4 +16,4 @@ void run_exit_routine();
 // Forgets the registered routine without running it.
 void forget_exit_routine() noexcept;
 
-}  // namespace kalvoro::app
+}  // namespace kalvoro::model

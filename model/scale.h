@@ -3,7 +3,7 @@
 // Platform-free; ui/dpi.h asks Windows for the DPI.
 #pragma once
 
-namespace kalvoro::ui {
+namespace kalvoro::model {
 
 // The DPI the window definition is written for (100 %).
 inline constexpr int kDefinitionDpi = 96;
@@ -43,4 +43,4 @@ constexpr Place scaled(Place place, int dpi) {
           scaled(place.top + place.height, dpi) - top};
 }
 
-}  // namespace kalvoro::ui
+}  // namespace kalvoro::model

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace kalvoro::app {
+namespace kalvoro::model {
 
 // modifier_state bits.
 inline constexpr std::int32_t kCtrlHeld = 1;
@@ -30,4 +30,4 @@ enum class WindowKey { none, next_control, previous_control, close };
 // and goes on to the focused control.
 WindowKey window_key(std::uint32_t virtual_key, std::int32_t modifier_state) noexcept;
 
-}  // namespace kalvoro::app
+}  // namespace kalvoro::model

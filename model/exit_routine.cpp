@@ -1,8 +1,8 @@
-#include "app/exit_routine.h"
+#include "model/exit_routine.h"
 
 #include <utility>
 
-namespace kalvoro::app {
+namespace kalvoro::model {
 
 namespace {
 ExitRoutine g_routine = nullptr;
@@ -17,4 +17,4 @@ void run_exit_routine() {
 
 void forget_exit_routine() noexcept { g_routine = nullptr; }
 
-}  // namespace kalvoro::app
+}  // namespace kalvoro::model
