@@ -6,8 +6,8 @@
 #include "app/exit_routine.h"
 #include "app/failure_injection.h"
 #include "app/fatal.h"
+#include "app/fp_environment.h"
 #include "app/main_window.h"
-#include "calc/fp_environment.h"
 #include "calc/text.h"
 
 namespace kalvoro::app {
@@ -31,30 +31,26 @@ void program_init() {}
 void program_exit_routine() {}
 
 int program_main() {
-  // Step 1: the command line is not read.
-  // Step 2: the evaluation rule, before any calculation.
+  // The command line is not read. The evaluation rule comes before any
+  // calculation.
   set_evaluation_environment();
   set_out_of_memory_handler(&out_of_memory);
   arrange_injected_failure();
-  // Step 3.
   program_init();
-  // Step 4.
   register_exit_routine(&program_exit_routine);
-  // Step 5.
   MainWindow window;
   if (!load_main_window(window)) fatal_failure(L"无法创建 Kalvoro 的主窗口。");
-  // Step 6.
   run_event_loop(window);
-  // Step 7: the quit request carried 0.
+  // The quit request carried 0.
   return 0;
 }
 
 bool load_main_window(MainWindow& window) {
-  // Steps 1 and 2: the hidden window and every control.
+  // The window, hidden, with every control.
   if (!window.create(GetModuleHandleW(nullptr))) return false;
-  // Step 3: the created event, before the window is first visible.
+  // The created event, before the window is first visible.
   dispatch_event(kMainWindowSource, Event::created, {});
-  // Step 4: shown and activated; the focus goes to 编辑框1.
+  // Shown and activated; the focus goes to 编辑框1.
   window.show();
   return true;
 }

@@ -1,0 +1,18 @@
+// The evaluation rule (calc/fp_environment.h) for the programs that run calc
+// outside the shell: every test program's main, the benchmarks and the fuzz
+// targets set it up as the program's start-up does, and the checks read the
+// control words back.
+#pragma once
+
+namespace kalvoro::testing {
+
+// x87 control word 0x037F (all exceptions masked, round to nearest, 64-bit
+// precision) and MXCSR 0x1F80 (all exceptions masked, round to nearest, no
+// flush-to-zero), with any pending x87 exception cleared.
+void set_evaluation_environment() noexcept;
+
+// The x87 control word and the MXCSR as they stand now.
+unsigned short x87_control_word() noexcept;
+unsigned int sse_control_status() noexcept;
+
+}  // namespace kalvoro::testing
