@@ -18,7 +18,7 @@
 namespace kalvoro {
 namespace {
 
-using u128 = unsigned __int128;
+using detail::u128;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
