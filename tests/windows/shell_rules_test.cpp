@@ -177,6 +177,15 @@ TEST(ExitRoutine, RunsOnceAndCanBeForgotten) {
   EXPECT_EQ(g_exit_runs, 1);
 }
 
+TEST(EvaluationEnvironment, StartUpPutsBothUnitsUnderTheRule) {
+  // Away from the rule first: both units rounding upward.
+  ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+  ASSERT_NE(testing::sse_control_status() & 0x6000u, 0u);
+  set_evaluation_environment();
+  EXPECT_EQ(testing::x87_control_word() & 0x1F3F, 0x037F & 0x1F3F);  // masks, precision, rounding
+  EXPECT_EQ(testing::sse_control_status() & ~0x3Fu, 0x1F80u);        // status flags aside
+}
+
 // Last in this program: stopping is for good.
 TEST_F(DispatchTest, NothingRunsOnceHandlersAreStopped) {
   using enum EditBox;
@@ -186,15 +195,6 @@ TEST_F(DispatchTest, NothingRunsOnceHandlersAreStopped) {
   EXPECT_FALSE(dispatch_event(kMainWindowSource, Event::created, {}).handled);
   EXPECT_EQ(boxes_.shown(编辑框7), "");
   EXPECT_EQ(boxes_.shown(编辑框4), "");
-}
-
-TEST(EvaluationEnvironment, StartUpPutsBothUnitsUnderTheRule) {
-  // Away from the rule first: both units rounding upward.
-  ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
-  ASSERT_NE(testing::sse_control_status() & 0x6000u, 0u);
-  set_evaluation_environment();
-  EXPECT_EQ(testing::x87_control_word() & 0x1F3F, 0x037F & 0x1F3F);  // masks, precision, rounding
-  EXPECT_EQ(testing::sse_control_status() & ~0x3Fu, 0x1F80u);        // status flags aside
 }
 
 }  // namespace
