@@ -327,9 +327,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       out += std::to_string(k);
       return out;
     };
-    if (!ns_.count(key(0, 0))) return;
+    bool any = false;
+    for (int k = 0; k < kinds; ++k) any = any || ns_.count(key(0, k)) != 0;
+    if (!any) return;
     std::printf("\n%-28s %-22s %10s %8s\n", what, "(CPU ns per input)", "ns", "gain");
     for (int k = 0; k < kinds; ++k) {
+      if (!ns_.count(key(0, k))) continue;
       std::printf("  %s\n", kind_names[k]);
       const double whole = ns_[key(0, k)];
       for (int v = 0; v < variants; ++v) {
@@ -356,6 +359,9 @@ int main(int argc, char** argv) {
   // Make the inputs before any timing starts.
   kalvoro::bench::parse_inputs();
   kalvoro::bench::format_inputs();
+  for (int k = 0; k < kalvoro::bench::kParseKinds; ++k) {
+    kalvoro::bench::decimal_inputs(static_cast<kalvoro::bench::ParseKind>(k));
+  }
   kalvoro::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
