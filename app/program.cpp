@@ -4,8 +4,8 @@
 
 #include "app/failure_injection.h"
 #include "app/fatal.h"
+#include "app/fp_environment.h"
 #include "app/main_window.h"
-#include "calc/fp_environment.h"
 #include "calc/text.h"
 #include "model/dispatch.h"
 #include "model/exit_routine.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -144,7 +145,51 @@ const MadeFormatInputs& made_format_inputs() {
   return inputs;
 }
 
+// The decimal of an ASCII number text as parse_single reads it: 25
+// significant digits rounded half up to 24 (bench texts have no white space
+// and at most a sign, digits, a point and an exponent).
+DecimalInput decimal_of(const char* text) {
+  DecimalInput out{false, 0, 0};
+  if (*text == '+' || *text == '-') out.negative = *text++ == '-';
+  int kept = 0;
+  bool round_up = false;
+  bool fraction = false;
+  for (; (*text >= '0' && *text <= '9') || *text == '.'; ++text) {
+    if (*text == '.') {
+      fraction = true;
+      continue;
+    }
+    const unsigned d = static_cast<unsigned>(*text - '0');
+    if (kept >= 24) {  // the 25th rounds; it and any later ones only scale
+      if (kept++ == 24) round_up = d >= 5;
+      if (!fraction) ++out.exponent10;
+      continue;
+    }
+    if (kept > 0 || d != 0) {
+      out.digits = out.digits * 10 + d;
+      ++kept;
+    }
+    if (fraction) --out.exponent10;
+  }
+  if (round_up) ++out.digits;  // a carry to 10^24 is left as it is: bench input only
+  if (*text == 'e' || *text == 'E') out.exponent10 += std::atoi(text + 1);
+  return out;
+}
+
 }  // namespace
+
+const std::vector<DecimalInput>& decimal_inputs(ParseKind kind) {
+  static const auto inputs = [] {
+    std::vector<std::vector<DecimalInput>> made(kParseKinds);
+    for (int k = 0; k < kParseKinds; ++k) {
+      for (const char* text : parse_inputs(static_cast<ParseKind>(k)).ascii.texts()) {
+        made[static_cast<std::size_t>(k)].push_back(decimal_of(text));
+      }
+    }
+    return made;
+  }();
+  return inputs[kind];
+}
 
 const char* const kParseKindNames[kParseKinds] = {"short numbers", "long digit strings",
                                                   "exponents", "full-width digits"};

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "calc/wide_math.h"
 
 namespace kalvoro::bench {
 
@@ -47,5 +50,14 @@ const ParseInputs& parse_inputs(ParseKind kind);
 // 10 % tiny (1e-300 to 1e-5), 10 % huge (1e13 to 1e300), 10 % subnormal.
 const std::vector<double>& format_inputs();
 const std::vector<double>& format_inputs(FormatKind kind);
+
+// The decimal that parse_single hands to decimal_to_double for each text of
+// one kind: at most 24 significant digits and the power of ten.
+struct DecimalInput {
+  bool negative;
+  detail::u128 digits;
+  std::int64_t exponent10;
+};
+const std::vector<DecimalInput>& decimal_inputs(ParseKind kind);
 
 }  // namespace kalvoro::bench

@@ -7,16 +7,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bench/bench_inputs.h"
-#include "calc/fp_environment.h"
+#include "calc/decimal_digits.h"
+#include "calc/decimal_to_binary.h"
 #include "calc/handlers.h"
 #include "calc/numeric.h"
 #include "model/memory_boxes.h"
+#include "tests/support/evaluation_rule.h"
 
 namespace kalvoro::bench {
 namespace {
@@ -95,6 +98,66 @@ void BM_snprintf_kind(benchmark::State& state) {
   sweep_snprintf(state, format_inputs(format_kind(state)));
 }
 
+// The paths of the two conversions, each timed by taking it out: the chain
+// of all paths against the chain without one of them (its inputs then fall
+// to the next path), on each input class. The first variant is the whole
+// chain, the last the exact path alone. A path that gains less than 10 % on
+// every class is not worth its code.
+template <bool Table>
+double decimal_chain(bool negative, detail::u128 digits, std::int64_t exponent10) {
+  double out = 0;
+  if (Table && detail::decimal_to_double_table(negative, digits, exponent10, out)) return out;
+  return detail::decimal_to_double_exact(negative, digits, exponent10);
+}
+
+struct DecimalVariant {
+  const char* name;
+  double (*convert)(bool, detail::u128, std::int64_t);
+};
+const DecimalVariant kDecimalVariants[] = {
+    {"all paths", &decimal_chain<true>},
+    {"exact only", &decimal_chain<false>},
+};
+constexpr int kDecimalVariantCount = static_cast<int>(std::size(kDecimalVariants));
+
+template <bool Table>
+detail::LeadingDigits digits_chain(double v) {
+  detail::LeadingDigits out{};
+  if (Table && detail::leading_digits_table(v, out)) return out;
+  return detail::leading_digits_exact(v);
+}
+
+struct DigitsVariant {
+  const char* name;
+  detail::LeadingDigits (*convert)(double);
+};
+const DigitsVariant kDigitsVariants[] = {
+    {"all paths", &digits_chain<true>},
+    {"exact only", &digits_chain<false>},
+};
+constexpr int kDigitsVariantCount = static_cast<int>(std::size(kDigitsVariants));
+
+// Arguments: the variant, then the input class.
+void BM_decimal_to_double_path(benchmark::State& state) {
+  const auto convert = kDecimalVariants[state.range(0)].convert;
+  const auto& inputs = decimal_inputs(static_cast<ParseKind>(state.range(1)));
+  for (auto _ : state) {
+    for (const DecimalInput& in : inputs) {
+      benchmark::DoNotOptimize(convert(in.negative, in.digits, in.exponent10));
+    }
+  }
+  per_input_counter(state, inputs.size());
+}
+
+void BM_leading_digits_path(benchmark::State& state) {
+  const auto convert = kDigitsVariants[state.range(0)].convert;
+  const auto& values = format_inputs(static_cast<FormatKind>(state.range(1)));
+  for (auto _ : state) {
+    for (double value : values) benchmark::DoNotOptimize(convert(value));
+  }
+  per_input_counter(state, values.size());
+}
+
 // A row's click on boxes filled as a user would fill them. 16 sets of typical
 // inputs, taken in turn, so that no branch predictor learns one case.
 struct RowInputs {
@@ -165,6 +228,14 @@ BENCHMARK(BM_parse_single_kind)->DenseRange(0, kParseKinds - 1)->Unit(benchmark:
 BENCHMARK(BM_strtof_kind)->DenseRange(0, kParseKinds - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_format_number_kind)->DenseRange(0, kFormatKinds - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_snprintf_kind)->DenseRange(0, kFormatKinds - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_decimal_to_double_path)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kDecimalVariantCount - 1, 1),
+                   benchmark::CreateDenseRange(0, kParseKinds - 1, 1)})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_leading_digits_path)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kDigitsVariantCount - 1, 1),
+                   benchmark::CreateDenseRange(0, kFormatKinds - 1, 1)})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_calc_throw_distance)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_calc_image_size)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_calc_screen_sides)->Unit(benchmark::kNanosecond);
@@ -208,6 +279,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     click("calc_throw_distance", "BM_calc_throw_distance");
     click("calc_image_size", "BM_calc_image_size");
     click("calc_screen_sides", "BM_calc_screen_sides");
+    paths(
+        "decimal_to_double", "BM_decimal_to_double_path", kDecimalVariantCount,
+        [](int v) { return kDecimalVariants[v].name; }, kParseKinds, kParseKindNames);
+    paths(
+        "leading_digits", "BM_leading_digits_path", kDigitsVariantCount,
+        [](int v) { return kDigitsVariants[v].name; }, kFormatKinds, kFormatKindNames);
   }
 
  private:
@@ -239,6 +316,35 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("%-44s %10.3f < 5 %s\n", what, us, us < 5.0 ? "met" : "MISSED");
   }
 
+  // Per input class: the whole chain's time, then each variant's time and
+  // what the path it leaves out gains (1 - whole / without).
+  template <typename NameOf>
+  void paths(const char* what, const char* name, int variants, NameOf variant_name, int kinds,
+             const char* const* kind_names) {
+    auto key = [&](int v, int k) {
+      std::string out = with_kind(name, v);
+      out += '/';
+      out += std::to_string(k);
+      return out;
+    };
+    bool any = false;
+    for (int k = 0; k < kinds; ++k) any = any || ns_.count(key(0, k)) != 0;
+    if (!any) return;
+    std::printf("\n%-28s %-22s %10s %8s\n", what, "(CPU ns per input)", "ns", "gain");
+    for (int k = 0; k < kinds; ++k) {
+      if (!ns_.count(key(0, k))) continue;
+      std::printf("  %s\n", kind_names[k]);
+      const double whole = ns_[key(0, k)];
+      for (int v = 0; v < variants; ++v) {
+        if (!ns_.count(key(v, k))) continue;
+        const double t = ns_[key(v, k)];
+        std::printf("    %-46s %10.1f", variant_name(v), t);
+        if (v > 0) std::printf(" %7.1f%%", 100.0 * (1.0 - whole / t));
+        std::printf("\n");
+      }
+    }
+  }
+
   std::map<std::string, double> ns_;
   std::set<std::string> medians_;
 };
@@ -247,12 +353,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace kalvoro::bench
 
 int main(int argc, char** argv) {
-  kalvoro::set_evaluation_environment();
+  kalvoro::testing::set_evaluation_environment();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // Make the inputs before any timing starts.
   kalvoro::bench::parse_inputs();
   kalvoro::bench::format_inputs();
+  for (int k = 0; k < kalvoro::bench::kParseKinds; ++k) {
+    kalvoro::bench::decimal_inputs(static_cast<kalvoro::bench::ParseKind>(k));
+  }
   kalvoro::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -1,7 +1,7 @@
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "calc/fp_environment.h"
 #include "calc/numeric.h"
 
 // Every long double below is the x87 extended format (see fp_environment.h).
@@ -11,9 +11,6 @@
 namespace kalvoro {
 
 namespace {
-
-// The result of an invalid operation: sign set, quiet, nothing else.
-const double kDefaultNaN = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
 
 // The double nearest to 10^-12.
 constexpr double kNudge = 1e-12;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "calc/wide_math.h"
+
 namespace kalvoro::detail {
 
 // An unsigned integer of up to Limbs 32-bit limbs, least significant first.
@@ -19,7 +21,7 @@ class BigUnsigned {
  public:
   static constexpr int kLimbs = Limbs;
 
-  explicit BigUnsigned(unsigned __int128 value) noexcept {
+  explicit BigUnsigned(u128 value) noexcept {
     while (value != 0) {
       limb_[size_++] = static_cast<std::uint32_t>(value);
       value >>= 32;
@@ -147,9 +149,9 @@ class BigUnsigned {
 
   // The top 64 bits (the number shifted right by bit_length() - 64), and
   // whether any bit below them is set. Requires bit_length() > 64.
-  unsigned __int128 top_64_bits(bool& lower_bits_set) const noexcept {
+  u128 top_64_bits(bool& lower_bits_set) const noexcept {
     const int drop = bit_length() - 64;
-    unsigned __int128 top = 0;
+    u128 top = 0;
     for (int i = size_ - 1; i >= drop / 32; --i) top = (top << 32) | limb_[i];
     const int within = drop % 32;
     lower_bits_set = (limb_[drop / 32] & ((std::uint32_t{1} << within) - 1)) != 0;
@@ -158,8 +160,8 @@ class BigUnsigned {
   }
 
   // The value itself; requires bit_length() <= 128.
-  unsigned __int128 low_128_bits() const noexcept {
-    unsigned __int128 value = 0;
+  u128 low_128_bits() const noexcept {
+    u128 value = 0;
     for (int i = size_ - 1; i >= 0; --i) value = (value << 32) | limb_[i];
     return value;
   }

@@ -1,18 +1,26 @@
+// leading_digits has two paths:
+//   - the table path (leading_digits_table): one 64 x 128-bit product of the
+//     significand with a truncated power of ten from pow10_table, under 10 ns;
+//     it decides every finite non-zero double except those whose scaled value
+//     |v| * 10^q lies within the product's error of an integer (exact
+//     multiples of a power of ten such as 1e20 among them);
+//   - the exact path (leading_digits_exact): big-number long division, 80 to
+//     700 ns, for what the table path leaves, and the reference that the
+//     table path is tested against.
+// A 128-bit path for 1e-5 <= |v| < 2^127 used to sit between them; it gained
+// under 10 % on every input class of the benchmarks (docs/PERFORMANCE.md).
 #include "calc/decimal_digits.h"
 
-#include <array>
 #include <bit>
 
 #include "calc/big_unsigned.h"
 #include "calc/pow10_table.h"
+#include "calc/wide_math.h"
 
 namespace kalvoro::detail {
 
 namespace {
 
-using u128 = unsigned __int128;
-
-constexpr std::uint64_t kTen17 = 100000000000000000ull;
 constexpr std::uint64_t kTen18 = 1000000000000000000ull;
 
 // |v| = m * 2^e2 with m an integer below 2^53; e = the power of two of the
@@ -44,13 +52,6 @@ Binary decompose(double v) noexcept {
 // 2^(e+1), the first digit of |v| stands at 10^k or 10^(k+1).
 constexpr int floor_log10_pow2(int e) noexcept { return (e * 78913) >> 18; }
 
-constexpr std::array<u128, 23> kPow10 = [] {
-  std::array<u128, 23> p{};
-  p[0] = 1;
-  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-  return p;
-}();
-
 // The exact path's numbers. Before step 2, n is at most m * 10^325 < 2^53 *
 // 2^1080 = 2^1133 (36 limbs, the smallest subnormals); s is at most
 // 2^1074 * 10 < 2^1078, normalized to at most 34 full limbs (2^1088), and n
@@ -59,7 +60,7 @@ constexpr std::array<u128, 23> kPow10 = [] {
 // bits) hold them all.
 using Big = BigUnsigned<40>;
 
-// The end of both fast paths: d = floor(x) with x = |v| * 10^(17 - k). As
+// The end of the table path: d = floor(x) with x = |v| * 10^(17 - k). As
 // 10^k <= 2^e <= |v| < 2^(e+1) < 2 * 10^(k+1), x lies in [10^17, 2 * 10^18):
 // 18 or 19 digits. Stores the first 18 and the power of the first one.
 bool store_digits(std::uint64_t d, int k, LeadingDigits& out) noexcept {
@@ -76,27 +77,6 @@ bool store_digits(std::uint64_t d, int k, LeadingDigits& out) noexcept {
 
 }  // namespace
 
-bool leading_digits_fast(double v, LeadingDigits& out) noexcept {
-  const Binary b = decompose(v);
-  int k = floor_log10_pow2(b.e);
-  const int q = 17 - k;
-  u128 d = 0;
-  if (b.e2 >= 0) {
-    // An integer m * 2^e2; below 2^128 while e2 <= 74. Then k <= 37 and the
-    // divisor 10^-q is at most 10^20.
-    if (b.e2 > 74) return false;
-    const u128 n = static_cast<u128>(b.m) << b.e2;
-    d = q >= 0 ? n * kPow10[static_cast<std::size_t>(q)] : n / kPow10[static_cast<std::size_t>(-q)];
-  } else {
-    // floor(m * 10^q / 2^-e2): m * 10^q < 2^53 * 10^22 < 2^127 for q <= 22,
-    // i.e. |v| >= 1e-5. Here |v| < 2^53, so q >= 2.
-    if (q > 22 || -b.e2 > 127) return false;
-    d = (static_cast<u128>(b.m) * kPow10[static_cast<std::size_t>(q)]) >> -b.e2;
-  }
-  // d < 2 * 10^18 < 2^64 (see store_digits), so it narrows exactly.
-  return store_digits(static_cast<std::uint64_t>(d), k, out);
-}
-
 bool leading_digits_table(double v, LeadingDigits& out) noexcept {
   const Binary b = decompose(v);
   int k = floor_log10_pow2(b.e);
@@ -110,9 +90,9 @@ bool leading_digits_table(double v, LeadingDigits& out) noexcept {
   const int h = -(b.e2 + power.binary_exponent);
   // Step 2: m * P = middle * 2^64 + w0 (192 bits), and
   // floor(m * P / 2^h) = floor(middle / 2^(h - 64)).
-  const u128 upper = static_cast<u128>(b.m) * power.high;
-  const u128 lower = static_cast<u128>(b.m) * power.low;
-  const auto w0 = static_cast<std::uint64_t>(lower);
+  const u128 upper = wide_product(b.m, power.high);
+  const u128 lower = wide_product(b.m, power.low);
+  const std::uint64_t w0 = low_half(lower);
   const u128 middle = upper + (lower >> 64);
   const int h64 = h - 64;
   auto d = static_cast<std::uint64_t>(middle >> h64);  // below 2^61
@@ -166,7 +146,6 @@ LeadingDigits leading_digits_exact(double v) noexcept {
 LeadingDigits leading_digits(double v) noexcept {
   LeadingDigits out{};
   if (leading_digits_table(v, out)) return out;
-  if (leading_digits_fast(v, out)) return out;
   return leading_digits_exact(v);
 }
 

@@ -1,11 +1,14 @@
 // The leading decimal digits of a double, exactly: the private core of
-// format_number, exposed so that tests can check the fast path against the
+// format_number, exposed so that tests can check the table path against the
 // exact one.
 #pragma once
 
 #include <cstdint>
 
 namespace kalvoro::detail {
+
+// 10^17, the smallest number of 18 digits.
+inline constexpr std::uint64_t kTen17 = 100'000'000'000'000'000;
 
 // The first 18 significant decimal digits of |v|, truncated (not rounded),
 // and the power of ten of the first one:
@@ -21,18 +24,13 @@ struct LeadingDigits {
 // Exact for every finite non-zero v, by fixed-size big-number arithmetic.
 LeadingDigits leading_digits_exact(double v) noexcept;
 
-// Exact where floor(|v| * 10^q) can be formed in 128 bits (about
-// 1e-5 <= |v| < 2^127); returns false without touching `out` elsewhere.
-bool leading_digits_fast(double v, LeadingDigits& out) noexcept;
-
 // Exact for every finite non-zero v unless |v| * 10^q (q = 17 minus the
 // estimated power of the first digit) lies too near an integer for one
 // 64 x 128-bit product with a truncated power of ten to decide its floor;
 // returns false without touching `out` then.
 bool leading_digits_table(double v, LeadingDigits& out) noexcept;
 
-// The table path where it decides, then the 128-bit path where it applies,
-// the exact one otherwise.
+// The table path where it decides, the exact one otherwise.
 LeadingDigits leading_digits(double v) noexcept;
 
 }  // namespace kalvoro::detail

@@ -1,3 +1,15 @@
+// decimal_to_double has two paths:
+//   - the table path (decimal_to_double_table): one 128 x 128-bit product of
+//     the digits with a truncated power of ten from pow10_table, about 30 ns;
+//     it decides every input except those within the product's error of a
+//     rounding boundary (exact halfway cases with a negative or large power
+//     among them) and the exponents outside 10^-348 .. 10^308;
+//   - the exact path (decimal_to_double_exact): big-number arithmetic, 200 to
+//     600 ns, for everything the table path leaves, and the reference that
+//     the table path is tested against.
+// A plain 128-bit product for digits * 10^e below 2^128 and a 128/64-bit
+// division for 10^-27 .. 10^-1 used to sit beside the table path; neither
+// gained 10 % on any input class of the benchmarks (docs/PERFORMANCE.md).
 #include "calc/decimal_to_binary.h"
 
 #include <bit>
@@ -5,12 +17,11 @@
 
 #include "calc/big_unsigned.h"
 #include "calc/pow10_table.h"
+#include "calc/wide_math.h"
 
 namespace kalvoro::detail {
 
 namespace {
-
-using u128 = unsigned __int128;
 
 // Range limits on the decimal exponent once the digits are below 10^24.
 // digits * 10^e >= 10^e, and 10^309 is above the double range (about
@@ -22,12 +33,6 @@ constexpr std::int64_t kZeroExponent = -349;
 
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
-
-int bit_length(u128 value) noexcept {
-  const auto high = static_cast<std::uint64_t>(value >> 64);
-  if (high != 0) return 128 - std::countl_zero(high);
-  return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
 
 double from_bits(bool negative, std::uint64_t bits) noexcept {
   return std::bit_cast<double>(negative ? bits | kSignBit : bits);
@@ -127,52 +132,6 @@ std::uint64_t exact_bits(u128 digits, std::int64_t e10) noexcept {
   return round_to_double_bits(quotient, !remainder.is_zero(), -align - kQuotientBits - j);
 }
 
-// 10^k for k = 0..38 (10^38 < 2^127) and 5^k for k = 0..27 (5^27 < 2^63).
-constexpr auto kPow10 = [] {
-  struct Table {
-    u128 value[39];
-    int bits[39];
-  } table{};
-  u128 p = 1;
-  for (int k = 0; k <= 38; ++k) {
-    table.value[k] = p;
-    int bits = 0;
-    for (u128 v = p; v != 0; v >>= 1) ++bits;
-    table.bits[k] = bits;
-    p *= 10;
-  }
-  return table;
-}();
-
-constexpr auto kPow5 = [] {
-  struct Table {
-    std::uint64_t value[28];
-  } table{};
-  std::uint64_t p = 1;
-  for (int k = 0; k <= 27; ++k) {
-    table.value[k] = p;
-    p *= 5;
-  }
-  return table;
-}();
-
-// The 256-bit product a * b as (high, low).
-void multiply_wide(u128 a, u128 b, u128& high, u128& low) noexcept {
-  const auto a0 = static_cast<std::uint64_t>(a);
-  const auto a1 = static_cast<std::uint64_t>(a >> 64);
-  const auto b0 = static_cast<std::uint64_t>(b);
-  const auto b1 = static_cast<std::uint64_t>(b >> 64);
-  const u128 p00 = u128{a0} * b0;
-  const u128 p01 = u128{a0} * b1;
-  const u128 p10 = u128{a1} * b0;
-  const u128 p11 = u128{a1} * b1;
-  // Middle column: the high half of p00 plus the low halves of p01 and p10.
-  const u128 middle =
-      (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
-  low = (middle << 64) | static_cast<std::uint64_t>(p00);
-  high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
-}
-
 }  // namespace
 
 bool decimal_to_double_table(bool negative, u128 digits, std::int64_t exponent10,
@@ -183,7 +142,7 @@ bool decimal_to_double_table(bool negative, u128 digits, std::int64_t exponent10
   // for e = 0..55), so x = (digits * P + digits * t) * 2^b, the second term
   // in [0, digits).
   const Pow10Entry& power = pow10_entry(static_cast<int>(exponent10));
-  const u128 p = (u128{power.high} << 64) | power.low;
+  const u128 p = from_halves(power.high, power.low);
   u128 high = 0;
   u128 low = 0;
   multiply_wide(digits, p, high, low);
@@ -223,27 +182,8 @@ double decimal_to_double_exact(bool negative, u128 digits, std::int64_t exponent
 }
 
 double decimal_to_double(bool negative, u128 digits, std::int64_t exponent10) noexcept {
-  if (digits == 0) return from_bits(negative, 0);
-  // Fast path: digits * 10^e fits 128 bits, so it is exact.
-  if (exponent10 >= 0 && exponent10 <= 38 && bit_length(digits) + kPow10.bits[exponent10] <= 128) {
-    return from_bits(negative, round_to_double_bits(digits * kPow10.value[exponent10], false, 0));
-  }
-  // Fast path: one product with a truncated power of ten, where its error
-  // cannot change the result.
   double out = 0;
   if (decimal_to_double_table(negative, digits, exponent10, out)) return out;
-  if (exponent10 < 0 && exponent10 >= -27) {
-    // Fast path: digits / 10^j = (digits * 2^s / 5^j) * 2^(-s-j) with
-    // digits * 2^s in [2^127, 2^128) and 5^j < 2^63: the quotient has at
-    // least 65 bits, the remainder decides the sticky bit.
-    const auto j = static_cast<int>(-exponent10);
-    const int s = 128 - bit_length(digits);
-    const u128 numerator = digits << s;
-    const std::uint64_t divisor = kPow5.value[j];
-    const u128 quotient = numerator / divisor;
-    const bool sticky = quotient * divisor != numerator;
-    return from_bits(negative, round_to_double_bits(quotient, sticky, -s - j));
-  }
   return decimal_to_double_exact(negative, digits, exponent10);
 }
 

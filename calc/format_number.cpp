@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "calc/decimal_digits.h"
+#include "calc/fp_environment.h"
 #include "calc/numeric.h"
 
 namespace kalvoro {
@@ -13,14 +14,10 @@ constexpr std::uint64_t kSignBit = 0x8000000000000000ull;
 constexpr std::uint64_t kExponentMask = 0x7FF0000000000000ull;
 constexpr std::uint64_t kFractionMask = 0x000FFFFFFFFFFFFFull;
 constexpr std::uint64_t kQuietBit = 0x0008000000000000ull;
-// The not-a-number that an invalid operation produces: sign set, quiet,
-// nothing else.
-constexpr std::uint64_t kDefaultNaN = 0xFFF8000000000000ull;
 
 constexpr std::uint64_t kTen12 = 1000000000000ull;
 constexpr std::uint64_t kTen13 = 10000000000000ull;
 constexpr std::uint64_t kTen16 = 10000000000000000ull;
-constexpr std::uint64_t kTen17 = 100000000000000000ull;
 
 // The longest text is "-1.797693134862e+308": 20 bytes.
 constexpr std::size_t kMaxText = 20;
@@ -36,7 +33,7 @@ Text special_text(std::uint64_t bits) {
   const char* text = nullptr;
   if ((bits & kFractionMask) == 0) {
     text = negative ? "-1.#INF" : "1.#INF";
-  } else if (bits == kDefaultNaN) {
+  } else if (bits == std::bit_cast<std::uint64_t>(kDefaultNaN)) {
     text = "-1.#IND";
   } else if ((bits & kQuietBit) != 0) {
     text = negative ? "-1.#QNAN" : "1.#QNAN";
@@ -61,7 +58,7 @@ Text format_number(double value) {
   // Step 2: 17 digits, half up by the 18th digit alone. A carry out of the
   // first digit (99...9 -> 100...0) gives one digit more: drop it, raise x.
   std::uint64_t d17 = lead.digits / 10 + (lead.digits % 10 >= 5 ? 1 : 0);
-  if (d17 == kTen17) {
+  if (d17 == detail::kTen17) {
     d17 = kTen16;
     ++x;
   }

@@ -50,18 +50,20 @@ void write_range(EditBox box, double first, double second, Text unit) {
   write_text(box, joined.get());
 }
 
-// One side of the screen: sqrt(D^2 * N / (W^2 + H^2)), each value stored as a
-// double before the next step uses it, then rounded to four places and
-// written with the unit.
-void write_side(EditBox box, double diagonal_m, float part, float width, float height) {
-  const double a = power(diagonal_m, kSquare);
-  const double n = power(part, kSquare);
-  const double m = static_cast<double>(static_cast<Extended>(a) * n);
-  const double s =
-      static_cast<double>(static_cast<Extended>(power(width, kSquare)) + power(height, kSquare));
-  const double q = static_cast<double>(static_cast<Extended>(m) / s);
-  const double side = square_root(q);
-  OwnedText number = rounded_text(side, kSidePlaces);
+// One side of the screen, L = sqrt(D^2 * N / (W^2 + H^2)): D the diagonal in
+// metres, W:H the ratio, N the square of the side's own part (W for the
+// length, H for the height). A = D^2, M = A * N, S = W^2 + H^2 and Q = M / S
+// are each stored as a double before the next step uses them; L is rounded
+// to four places and written with the unit.
+void write_side(EditBox box, double D, float part, float W, float H) {
+  const double A = power(D, kSquare);
+  const double N = power(part, kSquare);
+  const double M = static_cast<double>(static_cast<Extended>(A) * N);
+  const double S =
+      static_cast<double>(static_cast<Extended>(power(W, kSquare)) + power(H, kSquare));
+  const double Q = static_cast<double>(static_cast<Extended>(M) / S);
+  const double L = square_root(Q);
+  OwnedText number = rounded_text(L, kSidePlaces);
   OwnedText joined(join_text({number.get(), texts::kMetre}));
   number.reset();
   write_text(box, joined.get());
@@ -103,14 +105,13 @@ void calc_image_size() {
 }
 
 void calc_screen_sides() {
-  const float diagonal_in = read_single(EditBox::编辑框9);
-  const float width = read_single(EditBox::编辑框15);
-  const float height = read_single(EditBox::编辑框14);
+  const float G = read_single(EditBox::编辑框9);  // the diagonal in inches
+  const float W = read_single(EditBox::编辑框15);
+  const float H = read_single(EditBox::编辑框14);
 
-  const double diagonal_m =
-      static_cast<double>(static_cast<Extended>(diagonal_in) * kMetresPerInch);
-  write_side(EditBox::编辑框16, diagonal_m, width, width, height);
-  write_side(EditBox::编辑框17, diagonal_m, height, width, height);
+  const double D = static_cast<double>(static_cast<Extended>(G) * kMetresPerInch);
+  write_side(EditBox::编辑框16, D, W, W, H);
+  write_side(EditBox::编辑框17, D, H, W, H);
 }
 
 void credit_key_down(std::int32_t key_code, std::int32_t /*modifier_state*/) {

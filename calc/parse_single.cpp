@@ -52,6 +52,10 @@ class FoldedReader {
   // The current byte of the folded copy; 0 at its end.
   unsigned char current() const noexcept { return current_; }
 
+  // The text's own bytes behind current(): one, or the two of a character.
+  const char* source() const noexcept { return reinterpret_cast<const char*>(at_); }
+  int width() const noexcept { return width_; }
+
   void advance() noexcept {
     at_ += width_;
     load();
@@ -117,27 +121,16 @@ constexpr int kHeadDigits = 19;
 
 }  // namespace
 
+// The whole folded copy, from the reader that parse_single reads it with.
 std::string fold_full_width(Text text) {
   std::string copy;
   if (text == nullptr) return copy;
-  const auto* at = reinterpret_cast<const unsigned char*>(text);
-  while (*at != 0) {
-    const unsigned char lead = *at;
-    if (lead < 0x80) {
-      copy.push_back(static_cast<char>(lead));
-      ++at;
-      continue;
-    }
-    const unsigned char trail = at[1];
-    if (trail == 0) break;  // lone lead byte: left out, the copy ends
-    const int folded = fold_pair(lead, trail);
-    if (folded >= 0) {
-      copy.push_back(static_cast<char>(folded));
+  for (FoldedReader in(text); in.current() != 0; in.advance()) {
+    if (in.current() == FoldedReader::kOther) {
+      copy.append(in.source(), static_cast<std::size_t>(in.width()));
     } else {
-      copy.push_back(static_cast<char>(lead));
-      copy.push_back(static_cast<char>(trail));
+      copy.push_back(static_cast<char>(in.current()));
     }
-    at += 2;
   }
   return copy;
 }
@@ -146,17 +139,17 @@ float parse_single(Text text) {
   if (text == nullptr) return 0.0f;
   FoldedReader in(text);
 
-  // Step 2.1: white space (the ideographic space arrives folded to 20).
+  // Leading white space (the ideographic space arrives folded to 20).
   while (in.current() == ' ' || (in.current() >= 0x09 && in.current() <= 0x0D)) in.advance();
 
-  // Step 2.2: one optional sign.
+  // One optional sign.
   bool negative = false;
   if (in.current() == '+' || in.current() == '-') {
     negative = in.current() == '-';
     in.advance();
   }
 
-  // Step 2.3: the significand. Value so far = digits * 10^exponent10, with
+  // The significand. Value so far = digits * 10^exponent10, with
   // at most kKeptDigits significant digits in `digits`; integer digits past
   // them raise the exponent, kept fraction digits and leading fraction zeros
   // lower it, and fraction digits past them play no part. Both counts are
@@ -194,10 +187,10 @@ float parse_single(Text text) {
       --exponent10;
     });
   }
-  // Step 2.6: no digit, no number: +0 whatever sign stood before.
+  // No digit, no number: +0 whatever sign stood before.
   if (!any_digit) return 0.0f;
 
-  // Step 2.4: the exponent, only when a digit follows the letter (and sign);
+  // The exponent, only when a digit follows the letter (and sign);
   // otherwise the number ends before the letter and the rest is ignored.
   const unsigned char letter = in.current();
   if (letter == 'e' || letter == 'E' || letter == 'd' || letter == 'D') {
@@ -214,7 +207,7 @@ float parse_single(Text text) {
     exponent10 += exponent_negative ? -exponent : exponent;
   }
 
-  // Step 3: 25 significant digits are rounded half up to 24 by the 25th (the
+  // 25 significant digits are rounded half up to 24 by the 25th (the
   // last digit of `tail`); a carry out (10^24) is 10^23 one decade up.
   bool round_up = false;
   if (kept == kKeptDigits) {
@@ -223,13 +216,12 @@ float parse_single(Text text) {
     --kept;
     ++exponent10;
   }
-  unsigned __int128 digits = head;
+  detail::u128 digits = head;
   for (int i = kHeadDigits; i < kept; ++i) digits *= 10;
   digits += tail;
   if (round_up) {
     ++digits;
-    constexpr unsigned __int128 kTen23 =
-        static_cast<unsigned __int128>(10'000'000'000'000) * 10'000'000'000;  // 10^13 * 10^10
+    constexpr detail::u128 kTen23 = detail::wide_product(10'000'000'000'000, 10'000'000'000);
     if (digits == kTen23 * 10) {
       digits = kTen23;
       ++exponent10;
@@ -237,7 +229,7 @@ float parse_single(Text text) {
   }
   const double nearest = detail::decimal_to_double(negative, digits, exponent10);
 
-  // Step 4: the double to the nearest single, ties to even: the conversion
+  // The double to the nearest single, ties to even: the conversion
   // under the evaluation rule's rounding mode.
   return static_cast<float>(nearest);
 }

@@ -5,42 +5,20 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "calc/numeric.h"
 #include "calc/text.h"
+#include "tests/support/text_ledger.h"
 
 namespace kalvoro {
 namespace {
 
-// Counts the blocks handed out and given back, so that a test can see that
-// each Text is one block, given back exactly once.
-int g_live_blocks = 0;
-int g_blocks_handed_out = 0;
-void* counting_allocate(std::size_t bytes) {
-  ++g_live_blocks;
-  ++g_blocks_handed_out;
-  return std::malloc(bytes);
-}
-void counting_release(void* block) {
-  --g_live_blocks;
-  std::free(block);
-}
-
 class FormatNumberTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_live_blocks = 0;
-    g_blocks_handed_out = 0;
-    previous_ = set_text_allocator({&counting_allocate, &counting_release});
-  }
-  void TearDown() override {
-    set_text_allocator(previous_);
-    EXPECT_EQ(g_live_blocks, 0) << "a Text was not given back";
-  }
+  void TearDown() override { EXPECT_EQ(ledger_.live(), 0u) << "a Text was not given back"; }
 
   // The text of format_number(v), with the Text given back.
   static std::string format(double v) {
@@ -50,8 +28,7 @@ class FormatNumberTest : public ::testing::Test {
     return s;
   }
 
- private:
-  TextAllocator previous_{};
+  testing::TextLedger ledger_;
 };
 
 double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
@@ -127,7 +104,7 @@ TEST_F(FormatNumberTest, SpecialValuesByBitPattern) {
   EXPECT_EQ(format(square_root(-1.0)), "-1.#IND");
 }
 
-// Each call hands out exactly one block, of its length plus the NUL, and no
+// Each call hands out exactly one block, and no
 // text is longer than 20 bytes (the longest forms: exponent notation with 13
 // digits and a sign, plain notation with four leading zeros and a sign).
 TEST_F(FormatNumberTest, OneBlockPerTextAtMostTwentyBytes) {
@@ -139,9 +116,9 @@ TEST_F(FormatNumberTest, OneBlockPerTextAtMostTwentyBytes) {
                            -0x1p-1074,
                            from_bits(0xFFF0000000000001)};
   for (double v : values) {
-    const int before = g_blocks_handed_out;
+    const std::size_t before = ledger_.handed_out();
     Text text = format_number(v);
-    EXPECT_EQ(g_blocks_handed_out, before + 1);
+    EXPECT_EQ(ledger_.handed_out(), before + 1);
     EXPECT_LE(std::strlen(text), 20u) << text;
     release_text(text);
   }

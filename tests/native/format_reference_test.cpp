@@ -134,8 +134,8 @@ std::string format(double v) {
   return s;
 }
 
-// Compares format_number with the reference over `values`, and both fast
-// leading-digit paths with the exact one wherever they claim a result.
+// Compares format_number with the reference over `values`, and the table
+// path of the leading digits with the exact one wherever it claims a result.
 void expect_formats_agree(const std::vector<double>& values) {
   int disagreements = 0;
   for (double v : values) {
@@ -144,22 +144,12 @@ void expect_formats_agree(const std::vector<double>& values) {
     bool ok = expected == actual && actual.size() <= 20;
     if (std::isfinite(v) && v != 0) {
       const detail::LeadingDigits exact = detail::leading_digits_exact(v);
-      detail::LeadingDigits fast{};
       detail::LeadingDigits table{};
-      const char* wrong = nullptr;
-      if (detail::leading_digits_fast(v, fast) &&
-          (fast.digits != exact.digits || fast.exponent != exact.exponent)) {
-        wrong = "128-bit";
-      } else if (detail::leading_digits_table(v, table) &&
-                 (table.digits != exact.digits || table.exponent != exact.exponent)) {
-        wrong = "table";
-        fast = table;
-      }
-      if (wrong != nullptr) {
+      if (detail::leading_digits_table(v, table) &&
+          (table.digits != exact.digits || table.exponent != exact.exponent)) {
         ok = false;
-        ADD_FAILURE() << std::hexfloat << v << ": " << wrong << " path digits " << fast.digits
-                      << "e" << fast.exponent << ", exact " << exact.digits << "e"
-                      << exact.exponent;
+        ADD_FAILURE() << std::hexfloat << v << ": table path digits " << table.digits << "e"
+                      << table.exponent << ", exact " << exact.digits << "e" << exact.exponent;
       }
     }
     if (!ok && ++disagreements <= kMaxReported) {
@@ -275,12 +265,10 @@ TEST(FormatReference, PowersOfTenAndNeighbours) {
   expect_formats_agree(values);
 }
 
-// Both fast paths wherever they claim a result, against the exact path: the
-// 128-bit path around and across the edges of its range, the table path over
+// The table path wherever it claims a result, against the exact path, over
 // every exponent field (subnormals included).
-TEST(FormatReference, FastDigitsMatchExactDigits) {
+TEST(FormatReference, TableDigitsMatchExactDigits) {
   std::mt19937_64 rng(19);
-  int fast_taken = 0;
   int table_taken = 0;
   int disagreements = 0;
   auto check = [&](double v, const detail::LeadingDigits& got, const char* path) {
@@ -291,15 +279,6 @@ TEST(FormatReference, FastDigitsMatchExactDigits) {
                     << got.exponent << ", exact " << exact.digits << "e" << exact.exponent;
     }
   };
-  for (int i = 0; i < 2 * kSweep; ++i) {
-    // Exponent fields 1003 .. 1153: |v| from about 1e-6 to 2^130.
-    const std::uint64_t field = 1003 + rng() % 151;
-    const double v = from_bits((field << 52) | (rng() & 0xFFFFFFFFFFFFFull));
-    detail::LeadingDigits fast{};
-    if (!detail::leading_digits_fast(v, fast)) continue;
-    ++fast_taken;
-    check(v, fast, "128-bit");
-  }
   for (int i = 0; i < 4 * kSweep; ++i) {
     // Every exponent field 0 .. 2046; a short fraction now and then (exact
     // decimals, powers of two).
@@ -314,9 +293,7 @@ TEST(FormatReference, FastDigitsMatchExactDigits) {
     check(v, table, "table");
   }
   EXPECT_EQ(disagreements, 0);
-  // Both paths must really have been exercised (each covers most of its
-  // range).
-  EXPECT_GT(fast_taken, kSweep);
+  // The table path must really have decided most of them.
   EXPECT_GT(table_taken, 3 * kSweep);
 }
 

@@ -1,20 +1,29 @@
-// The evaluation rule as the unit leaves it after set_evaluation_environment
-// (every test program's main calls it, as the program's start-up does).
+// The evaluation rule as the test programs' set-up leaves the units (every
+// test program's main calls it, as the program's start-up does), and what
+// calc relies on under it.
 #include "calc/fp_environment.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cstdint>
 #include <limits>
+
+#include "tests/support/evaluation_rule.h"
 
 namespace kalvoro {
 namespace {
 
-TEST(EvaluationEnvironment, ControlWordsHoldTheRule) {
+using testing::set_evaluation_environment;
+
+TEST(EvaluationEnvironment, StartUpPutsBothUnitsUnderTheRule) {
+  // Away from the rule first: both units rounding upward.
+  ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+  ASSERT_NE(testing::sse_control_status() & 0x6000u, 0u);
   set_evaluation_environment();
-  EXPECT_EQ(x87_control_word() & 0x1F3F, 0x037F & 0x1F3F);  // masks, precision, rounding
-  EXPECT_EQ(sse_control_status() & ~0x3Fu, 0x1F80u);        // status flags aside
+  EXPECT_EQ(testing::x87_control_word() & 0x1F3F, 0x037F & 0x1F3F);  // masks, precision, rounding
+  EXPECT_EQ(testing::sse_control_status() & ~0x3Fu, 0x1F80u);        // status flags aside
 }
 
 TEST(EvaluationEnvironment, ChainsKeepSixtyFourBitsAndInvalidGivesTheDefaultNaN) {
@@ -29,6 +38,7 @@ TEST(EvaluationEnvironment, ChainsKeepSixtyFourBitsAndInvalidGivesTheDefaultNaN)
   volatile long double zero = 0.0L;
   const double nan = static_cast<double>(zero / zero);
   EXPECT_EQ(std::bit_cast<std::uint64_t>(nan), 0xFFF8000000000000u);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(kDefaultNaN), 0xFFF8000000000000u);
   // A non-zero number over zero: an infinity, no trap.
   EXPECT_EQ(static_cast<double>(one / zero), std::numeric_limits<double>::infinity());
 }

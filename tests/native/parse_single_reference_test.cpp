@@ -174,7 +174,7 @@ Reading reference_parse(const std::string& s) {
 double product_double(const Reading& r) {
   const mpz_class high = r.digits >> 64;
   const mpz_class low = r.digits - (high << 64);
-  const auto digits = (static_cast<unsigned __int128>(high.get_ui()) << 64) | low.get_ui();
+  const detail::u128 digits = detail::from_halves(high.get_ui(), low.get_ui());
   return detail::decimal_to_double(r.negative, digits, r.scale);
 }
 

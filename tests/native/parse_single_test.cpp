@@ -1,6 +1,6 @@
 // Folding, the number grammar and the two roundings of parse_single, as
 // named cases with exact expected values, plus a sweep that holds the
-// 128-bit fast path of the decimal conversion against the big-number path.
+// table path of the decimal conversion against the big-number path.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 namespace kalvoro {
 namespace {
 
-using u128 = unsigned __int128;
+using detail::u128;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -260,7 +260,7 @@ TEST(DecimalToDouble, Corners) {
   }
 }
 
-// The shortcuts (the 128-bit ones and the truncated power-of-ten product)
+// The conversion and its table path (the truncated power-of-ten product)
 // against the big-number path, bit for bit: random digit strings over every
 // exponent the conversion distinguishes (-350..310: past the zero and
 // infinity shortcuts), digit counts at powers of two and ten, and exact ties
@@ -329,8 +329,8 @@ TEST(DecimalToDouble, FastPathMatchesExactPath) {
   }
   // Ties with a positive power of ten, which the table holds exactly (10^j
   // for j <= 55): odd = c * 5^j, midpoint = c * 5^j * 2^(b-1) = digits * 10^j
-  // with digits = c * 2^(b-1-j); b - 1 >= j and digits below 10^24 put it
-  // past the plain 128-bit product for large j.
+  // with digits = c * 2^(b-1-j); b - 1 >= j and digits below 10^24, so the
+  // product digits * 10^j needs more than 128 bits for large j.
   for (int i = 0; i < 100'000; ++i, ++checked) {
     const int j = 1 + static_cast<int>(rng() % 22);
     u128 five = 1;
