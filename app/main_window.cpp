@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 
-#include <string>
-
 #include "app/dispatch.h"
 #include "app/failure_injection.h"
 #include "app/keys.h"
@@ -75,7 +73,7 @@ bool MainWindow::create(HINSTANCE instance) {
   // Centred on the primary screen, each half truncated toward zero.
   const ui::Point origin =
       ui::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  const std::wstring title = ui::utf16_from_gbk(ui::kWindowTitle);
+  const ui::WideText title = ui::utf16_from_gbk(ui::kWindowTitle);
   if (BaseWindow::create(0, class_.name(), title.c_str(), kWindowStyle, origin.x, origin.y,
                          ui::kWindowWidth, ui::kWindowHeight, instance) == nullptr) {
     return false;
@@ -95,7 +93,7 @@ bool MainWindow::create_controls(HINSTANCE instance) {
   for (int i = 0; i < ui::kControlCount; ++i) {
     const ControlDef& control = definition(i);
     const ChildClass kind = child_class(control);
-    const std::wstring text = ui::utf16_from_gbk(control.text);
+    const ui::WideText text = ui::utf16_from_gbk(control.text);
     const HWND child =
         refuse ? nullptr
                : CreateWindowExW(kind.ex_style, kind.name, text.c_str(),

@@ -5,35 +5,12 @@
 #include <cstdint>
 
 #include "calc/decimal_to_binary.h"
+#include "calc/folding.h"
 #include "calc/numeric.h"
 
 namespace kalvoro {
 
 namespace {
-
-// The ASCII byte that the two-byte character (lead, trail) folds to, or -1
-// when the folding table does not hold it.
-//   A1 A1 ideographic space -> ' '     A1 AB fullwidth tilde -> '~'
-//   A1 EE, A1 EF white/black star -> '*'
-//   A3 A1..A3 FE (U+FF01..U+FF5E, with U+FFE5 at A3 A4 and U+FFE3 at A3 FE)
-//     -> trail - 0x80, i.e. '!'..'~'
-int fold_pair(unsigned char lead, unsigned char trail) noexcept {
-  if (lead == 0xA3) return trail >= 0xA1 && trail <= 0xFE ? trail - 0x80 : -1;
-  if (lead == 0xA1) {
-    switch (trail) {
-      case 0xA1:
-        return ' ';
-      case 0xAB:
-        return '~';
-      case 0xEE:
-      case 0xEF:
-        return '*';
-      default:
-        return -1;
-    }
-  }
-  return -1;
-}
 
 // Yields the folded copy of a Text one byte at a time without making it.
 // Never reads past the NUL: a lead byte's trail is looked at only when the
@@ -94,7 +71,7 @@ class FoldedReader {
       width_ = 0;
       return;
     }
-    const int folded = fold_pair(lead, trail);
+    const int folded = detail::fold_pair(lead, trail);
     current_ = folded >= 0 ? static_cast<unsigned char>(folded) : kOther;
   }
 
@@ -116,31 +93,6 @@ constexpr int kKeptDigits = detail::kMaxDecimalDigits + 1;
 constexpr int kHeadDigits = 19;
 
 }  // namespace
-
-std::string fold_full_width(Text text) {
-  std::string copy;
-  if (text == nullptr) return copy;
-  const auto* at = reinterpret_cast<const unsigned char*>(text);
-  while (*at != 0) {
-    const unsigned char lead = *at;
-    if (lead < 0x80) {
-      copy.push_back(static_cast<char>(lead));
-      ++at;
-      continue;
-    }
-    const unsigned char trail = at[1];
-    if (trail == 0) break;  // lone lead byte: left out, the copy ends
-    const int folded = fold_pair(lead, trail);
-    if (folded >= 0) {
-      copy.push_back(static_cast<char>(folded));
-    } else {
-      copy.push_back(static_cast<char>(lead));
-      copy.push_back(static_cast<char>(trail));
-    }
-    at += 2;
-  }
-  return copy;
-}
 
 float parse_single(Text text) {
   if (text == nullptr) return 0.0f;

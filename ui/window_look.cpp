@@ -1,7 +1,8 @@
 #include "ui/window_look.h"
 
 #include <cstddef>
-#include <string>
+
+#include "ui/win_boxes.h"
 
 namespace kalvoro::ui {
 
@@ -21,16 +22,6 @@ HFONT request_font(const wchar_t* face, int height) {
   return CreateFontW(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
-// A caption of the definition (GBK) as UTF-16.
-std::wstring widen_gbk(Text text) {
-  const int length = static_cast<int>(text_length(text));
-  if (length == 0) return {};
-  const int wide = MultiByteToWideChar(936, 0, text, length, nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(936, 0, text, length, result.data(), wide);
-  return result;
 }
 
 // Index of a control of the definition, or -1 for a record from elsewhere.
@@ -77,7 +68,7 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 
   // Step 2: nothing more for an empty caption.
-  const std::wstring caption = widen_gbk(control.text);
+  const WideText caption = utf16_from_gbk(control.text);
   if (caption.empty()) return;
 
   // Step 3: font, transparent text background, text colour; all restored
