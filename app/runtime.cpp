@@ -6,10 +6,25 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/failure_injection.h"
 #include "app/fatal.h"
 
+namespace {
+
+// Test builds can make every allocation fail (KALVORO_INJECT_FAILURE=heap).
+bool refused() {
+  static int refuse = -1;  // not asked yet
+  if (refuse < 0) {
+    using kalvoro::app::InjectedFailure;
+    refuse = kalvoro::app::injected_failure() == InjectedFailure::heap_allocation ? 1 : 0;
+  }
+  return refuse == 1;
+}
+
+}  // namespace
+
 void* operator new(std::size_t bytes) {
-  void* block = std::malloc(bytes != 0 ? bytes : 1);
+  void* block = refused() ? nullptr : std::malloc(bytes != 0 ? bytes : 1);
   if (block == nullptr) kalvoro::app::out_of_memory();
   return block;
 }
