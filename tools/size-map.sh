@@ -4,11 +4,11 @@
 # size, the bytes of each output section, then the bytes by library and,
 # within each library, by object file, largest first.
 #
-# Usage: tools/size-map.sh [build dir, default build/windows] [objects per library, default 8]
+# Usage: tools/size-map.sh [build dir, default the windows preset's build/windows] [objects per library, default 8]
 # The map describes the last link; build first:
 #   cmake --build --preset windows --target kalvoro && tools/size-map.sh
 set -euo pipefail
-build=${1:-build/windows}
+build=${1:-$(dirname "$0")/../build/windows}
 top=${2:-8}
 map=$build/app/kalvoro.map
 exe=$build/app/kalvoro.exe
