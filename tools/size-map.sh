@@ -15,7 +15,9 @@ exe=$build/app/kalvoro.exe
 [[ -f $map && -f $exe ]] || { echo "no $map or $exe: build the kalvoro target first" >&2; exit 1; }
 
 python3 - "$map" "$exe" "$top" <<'PY'
-import collections, os, re, sys
+import collections, os, re, signal, sys
+
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # quiet when piped into head
 
 map_path, exe_path, top = sys.argv[1], sys.argv[2], int(sys.argv[3])
 lines = open(map_path, encoding="utf-8", errors="replace").read().splitlines()
@@ -36,7 +38,7 @@ def owner(path):
         return "resources (" + base + ")", base
     if path == "dll stuff" or path.startswith("linker stubs"):
         return "linker", path
-    return "program objects", base
+    return "objects outside archives", base
 
 out_section = None
 by_section = collections.Counter()
