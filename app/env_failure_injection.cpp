@@ -1,5 +1,6 @@
 // Test builds only: KALVORO_INJECT_FAILURE=window makes the creation of the
-// controls fail, =text makes every Text allocation fail.
+// controls fail, =text makes every Text allocation fail, =heap every
+// allocation through operator new.
 #include <windows.h>
 
 #include <cwchar>
@@ -14,6 +15,7 @@ InjectedFailure injected_failure() {
   if (n == 0 || n >= 16) return InjectedFailure::none;
   if (std::wcscmp(value, L"window") == 0) return InjectedFailure::window_creation;
   if (std::wcscmp(value, L"text") == 0) return InjectedFailure::text_allocation;
+  if (std::wcscmp(value, L"heap") == 0) return InjectedFailure::heap_allocation;
   return InjectedFailure::none;
 }
 

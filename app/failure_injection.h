@@ -5,7 +5,9 @@
 
 namespace kalvoro::app {
 
-enum class InjectedFailure { none, window_creation, text_allocation };
+// heap_allocation: every allocation of the program's allocation functions
+// (app/runtime.cpp) fails, from the first one on.
+enum class InjectedFailure { none, window_creation, text_allocation, heap_allocation };
 
 // The failure asked for, decided once at start-up.
 InjectedFailure injected_failure();

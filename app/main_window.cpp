@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include <algorithm>
-#include <string>
 
 #include "app/failure_injection.h"
 #include "app/resource.h"
@@ -97,12 +96,12 @@ bool MainWindow::create(HINSTANCE instance) {
   // Centred on the primary screen, each half truncated toward zero, at the
   // size for the system DPI, which is the primary screen's.
   const auto centred = [](SIZE size) {
-    return model::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx,
-                              size.cy);
+    return model::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                 size.cx, size.cy);
   };
   SIZE size = outer_size(ui::system_dpi());
   model::Point origin = centred(size);
-  const std::wstring title = ui::utf16_from_gbk(model::kWindowTitle);
+  const ui::WideText title = ui::utf16_from_gbk(model::kWindowTitle);
   if (BaseWindow::create(0, class_.name(), title.c_str(), kWindowStyle, origin.x, origin.y, size.cx,
                          size.cy, instance) == nullptr) {
     return false;
@@ -132,7 +131,7 @@ bool MainWindow::create_controls(HINSTANCE instance) {
   for (int i = 0; i < model::kControlCount; ++i) {
     const ControlDef& control = definition(i);
     const ChildClass kind = child_class(control);
-    const std::wstring text = ui::utf16_from_gbk(control.text);
+    const ui::WideText text = ui::utf16_from_gbk(control.text);
     const model::Place place = place_of(control, dpi_);
     const HWND child =
         refuse ? nullptr

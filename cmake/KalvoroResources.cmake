@@ -1,8 +1,9 @@
 # kalvoro_add_resources(<target> <rc file>): the program's icon and version
 # information. The icon is drawn at build time by tools/icon/make_icon.cpp,
 # a plain C++ program built for the build machine (with the host compiler
-# when cross-compiling), and the resource script picks up the .ico from the
-# binary directory.
+# when cross-compiling) that compresses the larger images with the build
+# machine's zlib, and the resource script picks up the .ico from the binary
+# directory.
 function(kalvoro_add_resources target rc_file)
   set(generator_source ${PROJECT_SOURCE_DIR}/tools/icon/make_icon.cpp)
   set(icon ${CMAKE_CURRENT_BINARY_DIR}/kalvoro.ico)
@@ -10,14 +11,16 @@ function(kalvoro_add_resources target rc_file)
     find_program(KALVORO_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
     set(generator ${CMAKE_CURRENT_BINARY_DIR}/make_icon_host)
     add_custom_command(OUTPUT ${icon}
-      COMMAND ${KALVORO_HOST_CXX} -std=c++20 -O2 -o ${generator} ${generator_source}
+      COMMAND ${KALVORO_HOST_CXX} -std=c++20 -O2 -o ${generator} ${generator_source} -lz
       COMMAND ${generator} ${icon}
       DEPENDS ${generator_source}
       COMMENT "Drawing the program icon"
       VERBATIM)
   else()
     if(NOT TARGET make_icon)
+      find_package(ZLIB REQUIRED)
       add_executable(make_icon ${generator_source})
+      target_link_libraries(make_icon PRIVATE ZLIB::ZLIB)
       kalvoro_target_options(make_icon)
     endif()
     add_custom_command(OUTPUT ${icon}

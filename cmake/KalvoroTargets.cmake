@@ -8,3 +8,55 @@ function(kalvoro_target_options target)
     -ffp-contract=off)
   target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
+
+# The program's own compile flags (its variants of the libraries and its
+# own sources).
+set(KALVORO_PROGRAM_FLAGS -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections)
+
+# kalvoro_program_variant(<library>): <library>_program, the same sources
+# built for the shipped program only: no exception handling and no run-time
+# type information, so the program links none of the C++ runtime's exception
+# machinery (unwinder, personality, terminate handler and its demangler,
+# exception classes). The test programs link <library> itself, which keeps
+# both: they throw from the out-of-memory handler through the library code.
+# Each function and object in a section of its own, so that the program's
+# link (--gc-sections) leaves out what only the tests call, and whatever
+# that would have pulled in from the runtime.
+# Call once every source of <library> and of the project libraries it links
+# has been added.
+function(kalvoro_program_variant library)
+  set(variant ${library}_program)
+  get_target_property(dir ${library} SOURCE_DIR)
+  get_target_property(sources ${library} SOURCES)
+  set(absolute "")
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+    list(APPEND absolute ${path})
+  endforeach()
+  add_library(${variant} STATIC ${absolute})
+  foreach(property IN ITEMS INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS
+                            COMPILE_FEATURES INTERFACE_INCLUDE_DIRECTORIES
+                            INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_FEATURES)
+    get_target_property(value ${library} ${property})
+    if(value)
+      set_property(TARGET ${variant} PROPERTY ${property} ${value})
+    endif()
+  endforeach()
+  # The same links, with each project library replaced by its variant.
+  foreach(property IN ITEMS LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${library} ${property})
+    if(NOT links)
+      continue()
+    endif()
+    set(mapped "")
+    foreach(link IN LISTS links)
+      if(TARGET ${link}_program)
+        list(APPEND mapped ${link}_program)
+      else()
+        list(APPEND mapped ${link})
+      endif()
+    endforeach()
+    set_property(TARGET ${variant} PROPERTY ${property} ${mapped})
+  endforeach()
+  target_compile_options(${variant} PRIVATE ${KALVORO_PROGRAM_FLAGS})
+endfunction()

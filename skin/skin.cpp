@@ -1,4 +1,4 @@
-// The control-skinning service: a thread-local creation hook and window
+// The control-skinning service: a per-thread creation hook and window
 // subclassing. Each restyled window keeps its record (the procedure it had
 // before, its styles as found) in a window property, so switching off can
 // put everything back.
@@ -7,8 +7,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 #include "skin/gdi.h"
 #include "skin/skin_internal.h"
@@ -61,27 +59,67 @@ constexpr LONG_PTR kEdgeExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_W
 constexpr LONG_PTR kEdgeStyles = WS_BORDER | WS_DLGFRAME;
 
 LRESULT CALLBACK skinned_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+bool is_ours(HWND window);
 
+// What the service keeps for each thread that has switched it on.
 struct ThreadState {
   int style = 0;  // 0: off
   HHOOK hook = nullptr;
-  std::vector<std::unique_ptr<Skinned>> records;
-
-  ThreadState() = default;
-  ThreadState(const ThreadState&) = delete;
-  ThreadState& operator=(const ThreadState&) = delete;
-  // At thread exit the records go while their windows may still exist:
-  // the windows get their procedures back first, so none is left pointing
-  // at a freed record.
-  ~ThreadState();
+  Skinned* records = nullptr;  // every record of the thread's windows, by `next`
 };
 
-thread_local ThreadState state;
+// Each thread's state lives in a fiber-local slot, made on the thread's
+// first use. When the thread ends, the slot's callback gives the windows
+// that may still exist their procedures back first, so none is left
+// pointing at a freed record, and then frees the records.
+DWORD g_state_slot = FLS_OUT_OF_INDEXES;
+INIT_ONCE g_state_slot_once = INIT_ONCE_STATIC_INIT;
+// Stands in for every thread's state when no slot could be had.
+ThreadState g_shared_state;
+
+void WINAPI end_thread_state(void* data) {
+  auto* ending = static_cast<ThreadState*>(data);
+  if (ending == nullptr) return;
+  if (ending->hook != nullptr) UnhookWindowsHookEx(ending->hook);
+  while (Skinned* record = ending->records) {
+    if (IsWindow(record->window) && is_ours(record->window)) {
+      SetWindowLongPtrW(record->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record->original));
+      RemovePropW(record->window, kRecordProperty);
+    }
+    ending->records = record->next;
+    delete record;
+  }
+  delete ending;
+}
+
+BOOL CALLBACK make_state_slot(PINIT_ONCE, PVOID, PVOID*) {
+  g_state_slot = FlsAlloc(&end_thread_state);
+  return TRUE;
+}
+
+// The calling thread's state.
+ThreadState& state() {
+  InitOnceExecuteOnce(&g_state_slot_once, &make_state_slot, nullptr, nullptr);
+  if (g_state_slot == FLS_OUT_OF_INDEXES) return g_shared_state;
+  auto* current = static_cast<ThreadState*>(FlsGetValue(g_state_slot));
+  if (current == nullptr) {
+    current = new ThreadState;
+    FlsSetValue(g_state_slot, current);
+  }
+  return *current;
+}
 
 Skinned* record_of(HWND window) { return static_cast<Skinned*>(GetPropW(window, kRecordProperty)); }
 
+// Takes the record off the thread's list and frees it.
 void forget(Skinned* record) {
-  std::erase_if(state.records, [record](const auto& owned) { return owned.get() == record; });
+  for (Skinned** link = &state().records; *link != nullptr; link = &(*link)->next) {
+    if (*link == record) {
+      *link = record->next;
+      delete record;
+      return;
+    }
+  }
 }
 
 bool is_ours(HWND window) {
@@ -131,22 +169,28 @@ Skinned* attach(HWND window, Kind kind) {
     // Switched off earlier while another subclass sat on top of ours: the
     // record is still in the chain and only needs waking up.
     existing->detached = false;
-    existing->scheme = &detail::scheme_for(state.style);
+    existing->scheme = &detail::scheme_for(state().style);
     return existing;
   }
-  auto record = std::make_unique<Skinned>();
+  ThreadState& thread = state();
+  auto* record = new Skinned;
   record->window = window;
   record->kind = kind;
-  record->scheme = &detail::scheme_for(state.style);
-  if (!SetPropW(window, kRecordProperty, record.get())) return nullptr;
+  record->scheme = &detail::scheme_for(thread.style);
+  if (!SetPropW(window, kRecordProperty, record)) {
+    delete record;
+    return nullptr;
+  }
   record->original = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&skinned_procedure)));
   if (record->original == nullptr) {
     RemovePropW(window, kRecordProperty);
+    delete record;
     return nullptr;
   }
-  state.records.push_back(std::move(record));
-  return state.records.back().get();
+  record->next = thread.records;
+  thread.records = record;
+  return record;
 }
 
 // Puts the window back as it was found.
@@ -204,7 +248,7 @@ BOOL CALLBACK skin_top_level(HWND window, LPARAM) {
 // A window being created: hooked now, before it sees its first message;
 // restyled when WM_CREATE has gone through the standard procedure.
 LRESULT CALLBACK creation_hook(int code, WPARAM wparam, LPARAM lparam) {
-  if (code == HCBT_CREATEWND && state.style != 0) {
+  if (code == HCBT_CREATEWND && state().style != 0) {
     const HWND window = reinterpret_cast<HWND>(wparam);
     const auto* creation = reinterpret_cast<const CBT_CREATEWNDW*>(lparam);
     const auto kind =
@@ -214,27 +258,19 @@ LRESULT CALLBACK creation_hook(int code, WPARAM wparam, LPARAM lparam) {
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-ThreadState::~ThreadState() {
-  if (hook != nullptr) UnhookWindowsHookEx(hook);
-  for (const auto& record : records) {
-    if (IsWindow(record->window) && is_ours(record->window)) {
-      SetWindowLongPtrW(record->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record->original));
-      RemovePropW(record->window, kRecordProperty);
-    }
-  }
-}
-
 void switch_off() {
-  if (state.hook != nullptr) {
-    UnhookWindowsHookEx(state.hook);
-    state.hook = nullptr;
+  ThreadState& thread = state();
+  if (thread.hook != nullptr) {
+    UnhookWindowsHookEx(thread.hook);
+    thread.hook = nullptr;
   }
-  state.style = 0;
-  std::vector<Skinned*> active;
-  for (const auto& record : state.records) {
-    if (!record->detached) active.push_back(record.get());
+  thread.style = 0;
+  // detach() may free the record it is given, never another one.
+  Skinned* next = nullptr;
+  for (Skinned* record = thread.records; record != nullptr; record = next) {
+    next = record->next;
+    if (!record->detached) detach(record);
   }
-  for (Skinned* record : active) detach(record);
 }
 
 // Mouse-over tracking of buttons and up-down controls.
@@ -433,8 +469,9 @@ int apply_skin(std::int32_t style) {
   if (style < 1 || style > 3) return 0;
 
   // Step 2: windows created from now on, then those that exist already.
-  state.style = style;
-  state.hook = SetWindowsHookExW(WH_CBT, &creation_hook, nullptr, GetCurrentThreadId());
+  ThreadState& thread = state();
+  thread.style = style;
+  thread.hook = SetWindowsHookExW(WH_CBT, &creation_hook, nullptr, GetCurrentThreadId());
   EnumThreadWindows(GetCurrentThreadId(), &skin_top_level, 0);
   return 1;
 }

@@ -58,6 +58,7 @@ struct Skinned {
   bool hot = false;                  // mouse over the control
   bool tracking = false;             // TrackMouseEvent pending
   bool detached = false;             // switched off while another subclass sat on top
+  Skinned* next = nullptr;           // the thread's next record
 };
 
 // Painters. Each draws the whole control (or its frame) into `dc`.

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace kalvoro::ui {
 
@@ -11,13 +12,26 @@ constexpr UINT kGbkCodePage = 936;
 
 }  // namespace
 
-std::wstring utf16_from_gbk(Text text) {
+WideText::WideText(std::size_t length)
+    : units_(static_cast<wchar_t*>(::operator new((length + 1) * sizeof(wchar_t)))), size_(length) {
+  std::memset(units_, 0, (length + 1) * sizeof(wchar_t));
+}
+
+WideText::~WideText() { ::operator delete(units_); }
+
+void WideText::shorten(std::size_t length) noexcept {
+  if (length >= size_) return;
+  size_ = length;
+  units_[length] = L'\0';
+}
+
+WideText utf16_from_gbk(Text text) {
   const std::size_t length = text_length(text);
   if (length == 0 || length > INT_MAX) return {};
   const int bytes = static_cast<int>(length);
   const int units = MultiByteToWideChar(kGbkCodePage, 0, text, bytes, nullptr, 0);
   if (units <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  WideText wide(static_cast<std::size_t>(units));
   MultiByteToWideChar(kGbkCodePage, 0, text, bytes, wide.data(), units);
   return wide;
 }
@@ -45,12 +59,12 @@ Text WinBoxes::read_text(EditBox box) {
   // be shorter than announced (never longer than the buffer given).
   const LRESULT announced = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
   if (announced <= 0) return nullptr;
-  std::wstring wide(static_cast<std::size_t>(announced) + 1, L'\0');
-  const LRESULT copied = SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(wide.size()),
+  WideText wide(static_cast<std::size_t>(announced));
+  const LRESULT copied = SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(wide.size() + 1),
                                       reinterpret_cast<LPARAM>(wide.data()));
-  wide.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  wide.shorten(copied > 0 ? static_cast<std::size_t>(copied) : 0);
   // Step 3: GBK, in a fresh Text the caller owns.
-  return gbk_from_utf16(wide);
+  return gbk_from_utf16(wide.view());
 }
 
 void WinBoxes::write_text(EditBox box, Text text) {

@@ -1,10 +1,10 @@
 #include "ui/window_look.h"
 
 #include <cstddef>
-#include <string>
 #include <utility>
 
 #include "ui/dpi.h"
+#include "ui/win_boxes.h"
 
 namespace kalvoro::ui {
 
@@ -46,16 +46,6 @@ HFONT default_gui_font(int dpi) {
   font.lfHeight = MulDiv(font.lfHeight, dpi, system);
   font.lfWidth = MulDiv(font.lfWidth, dpi, system);
   return CreateFontIndirectW(&font);
-}
-
-// A caption of the definition (GBK) as UTF-16.
-std::wstring widen_gbk(Text text) {
-  const int length = static_cast<int>(text_length(text));
-  if (length == 0) return {};
-  const int wide = MultiByteToWideChar(936, 0, text, length, nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(936, 0, text, length, result.data(), wide);
-  return result;
 }
 
 // Index of a control of the definition, or -1 for a record from elsewhere.
@@ -113,7 +103,7 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 
   // Step 2: nothing more for an empty caption.
-  const std::wstring caption = widen_gbk(control.text);
+  const WideText caption = utf16_from_gbk(control.text);
   if (caption.empty()) return;
 
   // Step 3: font, transparent text background, text colour; all restored

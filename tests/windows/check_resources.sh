@@ -16,7 +16,11 @@ groups=$(grep -c -- '--type=14 ' <<<"$listing" || true)
 [[ $groups == 1 ]] || fail "expected one group icon, found $groups"
 grep -q -- '--type=14 --name=1 ' <<<"$listing" || fail "the group icon is not resource 1 (KALVORO_ICON)"
 
-images=$(wrestool -x --type=14 --name=1 "$exe" | icotool -l - | sed -E 's/--index=[0-9]+ //')
+# icotool reads PNG images by seeking in its input: a file, not a pipe.
+icon=$(mktemp)
+trap 'rm -f "$icon"' EXIT
+wrestool -x --type=14 --name=1 "$exe" >"$icon"
+images=$(icotool -l "$icon" | sed -E 's/--index=[0-9]+ //')
 echo "$images"
 expected=""
 for size in 128 96 64 48 32; do

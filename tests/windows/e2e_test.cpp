@@ -395,6 +395,19 @@ TEST_F(FatalPathTest, WindowThatCannotBeCreatedEndsWithMinusOne) {
   EXPECT_EQ(app.wait_exit(), kFatalStatus);
 }
 
+TEST_F(FatalPathTest, HeapAllocationFailureEndsInTheOutOfMemoryBox) {
+  // Every operator new fails: the first one, for the window's title, ends
+  // the start-up in the out-of-memory box rather than in a crash.
+  App app(program_, L"heap");
+  const HWND box = wait_error_box(app);
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(text_of(GetDlgItem(box, 0xFFFF)).find(L"内存不足"), std::wstring::npos)
+      << "not the out-of-memory message";
+  EXPECT_EQ(app.top_window(L"KalvoroMainWindow"), nullptr);
+  dismiss(box);
+  EXPECT_EQ(app.wait_exit(), kFatalStatus);
+}
+
 TEST_F(FatalPathTest, TextAllocationFailureStopsEveryHandler) {
   App app(program_, L"text");
   const HWND window = app.wait_main_window();

@@ -156,11 +156,12 @@ TEST_F(WinBoxesTest, ReadingRunsOutOfMemoryThroughTheTextAllocator) {
 TEST(GbkConversion, BothWaysAgree) {
   testing::TextLedger ledger;
   for (const Conversion& c : kConversions) {
-    EXPECT_EQ(utf16_from_gbk(c.gbk.c_str()), c.utf16) << c.why;
+    EXPECT_EQ(std::wstring(utf16_from_gbk(c.gbk.c_str()).view()), c.utf16) << c.why;
     const OwnedText back(gbk_from_utf16(c.utf16));
     EXPECT_EQ(std::string(back.or_empty()), c.gbk) << c.why;
   }
-  EXPECT_EQ(utf16_from_gbk(nullptr), L"");
+  EXPECT_EQ(std::wstring(utf16_from_gbk(nullptr).view()), L"");
+  EXPECT_STREQ(utf16_from_gbk(nullptr).c_str(), L"");
   EXPECT_EQ(gbk_from_utf16(L""), nullptr);
 }
 

@@ -1,17 +1,24 @@
 // Draws the program's icon and writes it as a Windows .ico file: a front
 // view of a projector (silver body, large blue lens, orange indicator
 // light) in five square 32-bit images, 128, 96, 64, 48 and 32 pixels.
+// The 32-pixel image, the one the window loads, is stored in the classic
+// form (a bitmap and its mask); the larger ones as PNG (8-bit RGBA),
+// compressed with zlib.
 //
 // Usage: make_icon <output.ico>
 //
 // The artwork is a set of shapes in unit coordinates (0..1, y downwards)
 // rendered at each size with 8 x 8 samples per pixel, so every image is
 // drawn from the same description rather than scaled from another. Plain
-// standard C++: the output is the same byte for byte on every platform.
+// standard C++ and zlib (a tool of the build, never part of the program):
+// the output is the same byte for byte wherever the same zlib runs.
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -178,6 +185,137 @@ std::vector<std::uint8_t> icon_image(int size) {
   return out;
 }
 
+// PNG stores its numbers big-endian.
+void put32_be(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+  }
+}
+
+// One chunk: length, type, data, and the CRC of type and data.
+void put_chunk(std::vector<std::uint8_t>& out, const char (&type)[5],
+               const std::vector<std::uint8_t>& data) {
+  put32_be(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typed = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const auto crc =
+      crc32(crc32(0, nullptr, 0), out.data() + typed, static_cast<uInt>(out.size() - typed));
+  put32_be(out, static_cast<std::uint32_t>(crc));
+}
+
+// The Paeth predictor of the PNG filters.
+int paeth(int left, int up, int up_left) {
+  const int estimate = left + up - up_left;
+  const int to_left = std::abs(estimate - left), to_up = std::abs(estimate - up),
+            to_up_left = std::abs(estimate - up_left);
+  if (to_left <= to_up && to_left <= to_up_left) return left;
+  return to_up <= to_up_left ? up : up_left;
+}
+
+// Row `row` of `rgba` (width `size`) under PNG filter `type` (0 none, 1 sub,
+// 2 up, 3 average, 4 Paeth), the filter byte first.
+std::vector<std::uint8_t> filtered_row(const std::vector<std::uint8_t>& rgba, int size, int row,
+                                       int type) {
+  const std::size_t stride = static_cast<std::size_t>(size) * 4;
+  const std::uint8_t* line = rgba.data() + static_cast<std::size_t>(row) * stride;
+  const std::uint8_t* above = row > 0 ? line - stride : nullptr;
+  std::vector<std::uint8_t> out{static_cast<std::uint8_t>(type)};
+  for (std::size_t i = 0; i < stride; ++i) {
+    const int left = i >= 4 ? line[i - 4] : 0;
+    const int up = above != nullptr ? above[i] : 0;
+    const int up_left = above != nullptr && i >= 4 ? above[i - 4] : 0;
+    int predicted = 0;
+    switch (type) {
+      case 1:
+        predicted = left;
+        break;
+      case 2:
+        predicted = up;
+        break;
+      case 3:
+        predicted = (left + up) / 2;
+        break;
+      case 4:
+        predicted = paeth(left, up, up_left);
+        break;
+      default:
+        break;
+    }
+    out.push_back(static_cast<std::uint8_t>((line[i] - predicted) & 0xFF));
+  }
+  return out;
+}
+
+// The rows filtered for compression: every row under one filter type
+// (0..4), or (type 5) each row under the filter whose bytes, read as
+// signed, sum smallest in magnitude.
+std::vector<std::uint8_t> filtered_image(const std::vector<std::uint8_t>& rgba, int size,
+                                         int type) {
+  std::vector<std::uint8_t> out;
+  for (int row = 0; row < size; ++row) {
+    std::vector<std::uint8_t> best;
+    long best_cost = -1;
+    for (int t = 0; t <= 4; ++t) {
+      if (type != 5 && t != type) continue;
+      std::vector<std::uint8_t> candidate = filtered_row(rgba, size, row, t);
+      long cost = 0;
+      for (std::size_t i = 1; i < candidate.size(); ++i) {
+        cost += std::abs(static_cast<int>(static_cast<std::int8_t>(candidate[i])));
+      }
+      if (best_cost < 0 || cost < best_cost) {
+        best_cost = cost;
+        best = std::move(candidate);
+      }
+    }
+    out.insert(out.end(), best.begin(), best.end());
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& bytes) {
+  uLongf length = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<std::uint8_t> out(length);
+  if (compress2(out.data(), &length, bytes.data(), static_cast<uLong>(bytes.size()), 9) != Z_OK) {
+    std::exit(1);
+  }
+  out.resize(length);
+  return out;
+}
+
+// One icon image as a PNG file: 8-bit RGBA, not interlaced, the rows under
+// whichever filtering compresses smallest.
+std::vector<std::uint8_t> png_image(int size) {
+  std::vector<std::uint8_t> rgba = render(size);
+  for (std::size_t at = 0; at < rgba.size(); at += 4) std::swap(rgba[at], rgba[at + 2]);
+
+  std::vector<std::uint8_t> data;
+  for (int type = 0; type <= 5; ++type) {
+    std::vector<std::uint8_t> candidate = deflated(filtered_image(rgba, size, type));
+    if (data.empty() || candidate.size() < data.size()) data = std::move(candidate);
+  }
+
+  std::vector<std::uint8_t> header;
+  put32_be(header, static_cast<std::uint32_t>(size));  // width
+  put32_be(header, static_cast<std::uint32_t>(size));  // height
+  header.push_back(8);                                 // bits per channel
+  header.push_back(6);                                 // colour type: RGB with alpha
+  header.push_back(0);                                 // deflate
+  header.push_back(0);                                 // adaptive filtering
+  header.push_back(0);                                 // not interlaced
+
+  std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  put_chunk(out, "IHDR", header);
+  put_chunk(out, "IDAT", data);
+  put_chunk(out, "IEND", {});
+  return out;
+}
+
+// The image of one size as the icon stores it.
+std::vector<std::uint8_t> stored_image(int size) {
+  return size <= 32 ? icon_image(size) : png_image(size);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +324,7 @@ int main(int argc, char** argv) {
 
   // ICONDIR, one ICONDIRENTRY per image, then the images in the same order.
   std::vector<std::vector<std::uint8_t>> images;
-  for (int size : kSizes) images.push_back(icon_image(size));
+  for (int size : kSizes) images.push_back(stored_image(size));
   std::vector<std::uint8_t> file;
   put16(file, 0);  // reserved
   put16(file, 1);  // type: icon
