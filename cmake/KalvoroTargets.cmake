@@ -10,8 +10,11 @@ function(kalvoro_target_options target)
 endfunction()
 
 # The program's own compile flags (its variants of the libraries and its
-# own sources).
-set(KALVORO_PROGRAM_FLAGS -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections)
+# own sources). The program runs on one thread, so a function-local static
+# needs no guard (a guard would link the thread library and the terminate
+# handler).
+set(KALVORO_PROGRAM_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics -ffunction-sections
+    -fdata-sections)
 
 # kalvoro_program_variant(<library>): <library>_program, the same sources
 # built for the shipped program only: no exception handling and no run-time
