@@ -7,7 +7,7 @@
 #include "model/dispatch.h"
 #include "model/keys.h"
 #include "model/scale.h"
-#include "ui/dpi.h"
+#include "win32/dpi.h"
 
 namespace kalvoro::app {
 
@@ -60,8 +60,8 @@ const ControlDef& definition(int index) {
 // scaled, and the caption and frame of `dpi` go around it. At 96 DPI:
 // 625 x 228.
 SIZE outer_size(int dpi) {
-  const SIZE frame96 = ui::frame_size(kWindowStyle, 0, model::kDefinitionDpi);
-  const SIZE frame = ui::frame_size(kWindowStyle, 0, dpi);
+  const SIZE frame96 = win32::frame_size(kWindowStyle, 0, model::kDefinitionDpi);
+  const SIZE frame = win32::frame_size(kWindowStyle, 0, dpi);
   return {model::scaled(model::kWindowWidth - frame96.cx, dpi) + frame.cx,
           model::scaled(model::kWindowHeight - frame96.cy, dpi) + frame.cy};
 }
@@ -81,7 +81,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::create(HINSTANCE instance) {
-  icon_ = OwnedIcon(static_cast<HICON>(
+  icon_ = win32::OwnedIcon(static_cast<HICON>(
       LoadImageW(instance, MAKEINTRESOURCEW(KALVORO_ICON), IMAGE_ICON, kIconSize, kIconSize, 0)));
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -99,7 +99,7 @@ bool MainWindow::create(HINSTANCE instance) {
     return model::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                  size.cx, size.cy);
   };
-  SIZE size = outer_size(ui::system_dpi());
+  SIZE size = outer_size(win32::system_dpi());
   model::Point origin = centred(size);
   const ui::WideText title = ui::utf16_from_gbk(model::kWindowTitle);
   if (BaseWindow::create(0, class_.name(), title.c_str(), kWindowStyle, origin.x, origin.y, size.cx,
@@ -109,7 +109,7 @@ bool MainWindow::create(HINSTANCE instance) {
   // Placed again now that the window answers WM_GETMINMAXINFO: during its
   // creation the system's default limits cap it at the size of a smaller
   // screen. And a screen may have another DPI than the system.
-  dpi_ = ui::window_dpi(hwnd());
+  dpi_ = win32::window_dpi(hwnd());
   // The 96-DPI fonts go: no control uses them yet.
   [[maybe_unused]] const ui::WindowLook::Fonts fonts96 = look_.set_dpi(dpi_);
   size = outer_size(dpi_);

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "app/base_window.h"
-#include "app/handles.h"
 #include "model/scale.h"
-#include "ui/win_boxes.h"
 #include "model/window_definition.h"
+#include "ui/win_boxes.h"
 #include "ui/window_look.h"
+#include "win32/handle.h"
 
 namespace kalvoro::app {
 
@@ -62,8 +62,8 @@ class MainWindow final : public BaseWindow {
   void restore_focus();
 
   ui::WindowLook look_;
-  OwnedIcon icon_;
-  RegisteredClass class_;
+  win32::OwnedIcon icon_;
+  win32::RegisteredClass class_;
   std::array<HWND, model::kControlCount> controls_{};
   ui::WinBoxes boxes_{controls_};
   HWND remembered_focus_ = nullptr;

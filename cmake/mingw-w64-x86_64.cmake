@@ -15,5 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # ctest runs the cross-built test programs through Wine. Debian's wine64
-# keeps its loader outside PATH.
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+# keeps its loader outside PATH; another loader can be given as KALVORO_WINE.
+# The scripts under tools/ read it from this build's cache
+# (tools/wine-env.sh): this is the one place that names Wine's.
+find_program(KALVORO_WINE NAMES wine64 wine PATHS /usr/lib/wine
+  DOC "Wine's loader, which runs the cross-built programs")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KALVORO_WINE})

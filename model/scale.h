@@ -1,6 +1,6 @@
 // Display scale: the window definition gives every place, size and font
 // height in pixels at 96 DPI; at another DPI each is multiplied by DPI / 96.
-// Platform-free; ui/dpi.h asks Windows for the DPI.
+// Platform-free; win32/dpi.h asks Windows for the DPI.
 #pragma once
 
 namespace kalvoro::model {

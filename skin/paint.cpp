@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <new>
 
-#include "skin/gdi.h"
+#include "skin/canvas.h"
 #include "skin/skin_internal.h"
-#include "ui/dpi.h"
+#include "win32/dpi.h"
+#include "win32/handle.h"
 
 namespace kalvoro::skin::detail {
 
@@ -58,7 +59,7 @@ constexpr int kMarkBox = 13;
 // Converts 96-DPI pixels to a control's DPI.
 class Metrics {
  public:
-  explicit Metrics(HWND window) : dpi_(ui::window_dpi(window)) {}
+  explicit Metrics(HWND window) : dpi_(win32::window_dpi(window)) {}
   int operator()(int pixels) const { return model::scaled(pixels, dpi_); }
 
  private:
@@ -180,18 +181,19 @@ void paint_push_button(const Skinned& control, HDC target, const RECT& client) {
   parent_background(control.window, dc, client);
 
   // Step 2: the face, a gradient clipped to the rounded outline.
-  const GdiObject<HRGN> outline(CreateRoundRectRgn(0, 0, width + 1, height + 1, corner, corner));
+  const win32::GdiObject<HRGN> outline(
+      CreateRoundRectRgn(0, 0, width + 1, height + 1, corner, corner));
   SelectClipRgn(dc, outline.get());
   vertical_gradient(dc, client, scheme.face_top[index], scheme.face_bottom[index]);
   SelectClipRgn(dc, nullptr);
 
   // Step 3: the border, one line; a default button has it two lines wide.
-  const GdiObject<HBRUSH> border(CreateSolidBrush(scheme.border[index]));
+  const win32::GdiObject<HBRUSH> border(CreateSolidBrush(scheme.border[index]));
   FrameRgn(dc, outline.get(), border.get(), line, line);
   const LONG_PTR style = GetWindowLongPtrW(control.window, GWL_STYLE);
   int inset = line;
   if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && state != ButtonState::disabled) {
-    const GdiObject<HRGN> inner(
+    const win32::GdiObject<HRGN> inner(
         CreateRoundRectRgn(line, line, width - line + 1, height - line + 1, corner, corner));
     FrameRgn(dc, inner.get(), border.get(), line, line);
     inset = 2 * line;
@@ -199,15 +201,15 @@ void paint_push_button(const Skinned& control, HDC target, const RECT& client) {
 
   // Step 4: the focus ring just inside the border.
   if (state != ButtonState::disabled && shows_focus(control.window)) {
-    const GdiObject<HRGN> ring(CreateRoundRectRgn(
+    const win32::GdiObject<HRGN> ring(CreateRoundRectRgn(
         inset, inset, width - inset + 1, height - inset + 1, corner - 2 * line, corner - 2 * line));
-    const GdiObject<HBRUSH> focus(CreateSolidBrush(scheme.focus));
+    const win32::GdiObject<HBRUSH> focus(CreateSolidBrush(scheme.focus));
     FrameRgn(dc, ring.get(), focus.get(), line, line);
   }
 
   // Step 5: the caption in the button's font, nudged down-right while
   // pressed.
-  const Selected font(dc, font_of(control.window));
+  const win32::SelectedObject font(dc, font_of(control.window));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, state == ButtonState::disabled ? scheme.text_disabled : scheme.text);
   RECT text_area{px(3), px(2), width - px(3), height - px(2)};
@@ -225,7 +227,7 @@ void paint_check_or_radio(const Skinned& control, HDC target, const RECT& client
   const HDC dc = canvas.get();
   const Scheme& scheme = *control.scheme;
   const HWND window = control.window;
-  const Selected font(dc, font_of(window));
+  const win32::SelectedObject font(dc, font_of(window));
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(window), WM_CTLCOLORSTATIC,
                                                            reinterpret_cast<WPARAM>(dc),
                                                            reinterpret_cast<LPARAM>(window)));
@@ -246,7 +248,7 @@ void paint_check_or_radio(const Skinned& control, HDC target, const RECT& client
   const int top = (client.bottom - mark_box) / 2;
   const int left = mark_right ? client.right - mark_box : 0;
   const RECT box{left, top, left + mark_box, top + mark_box};
-  const GdiObject<HRGN> shape(
+  const win32::GdiObject<HRGN> shape(
       control.kind == Kind::radio_button
           ? CreateEllipticRgn(box.left, box.top, box.right + 1, box.bottom + 1)
           : CreateRectRgn(box.left, box.top, box.right, box.bottom));
@@ -255,21 +257,21 @@ void paint_check_or_radio(const Skinned& control, HDC target, const RECT& client
                     state == ButtonState::pressed ? scheme.face_top[index] : RGB(255, 255, 255),
                     scheme.face_bottom[index]);
   SelectClipRgn(dc, nullptr);
-  const GdiObject<HBRUSH> border(CreateSolidBrush(scheme.border[index]));
+  const win32::GdiObject<HBRUSH> border(CreateSolidBrush(scheme.border[index]));
   FrameRgn(dc, shape.get(), border.get(), 1, 1);
 
   const COLORREF mark = enabled ? scheme.mark : scheme.text_disabled;
   const UINT check = button_state & (BST_CHECKED | BST_INDETERMINATE);
   if (control.kind == Kind::radio_button && check != 0) {
-    const GdiObject<HRGN> dot(CreateEllipticRgn(box.left + px(4), box.top + px(4),
-                                                box.right - px(3), box.bottom - px(3)));
-    const GdiObject<HBRUSH> dot_brush(CreateSolidBrush(mark));
+    const win32::GdiObject<HRGN> dot(CreateEllipticRgn(box.left + px(4), box.top + px(4),
+                                                       box.right - px(3), box.bottom - px(3)));
+    const win32::GdiObject<HBRUSH> dot_brush(CreateSolidBrush(mark));
     FillRgn(dc, dot.get(), dot_brush.get());
   } else if ((check & BST_INDETERMINATE) != 0) {
     fill(dc, RECT{box.left + px(3), box.top + px(3), box.right - px(3), box.bottom - px(3)}, mark);
   } else if ((check & BST_CHECKED) != 0) {
-    const GdiObject<HPEN> pen(CreatePen(PS_SOLID, px(2), mark));
-    const Selected selected_pen(dc, pen.get());
+    const win32::GdiObject<HPEN> pen(CreatePen(PS_SOLID, px(2), mark));
+    const win32::SelectedObject selected_pen(dc, pen.get());
     const POINT tick[3]{{box.left + px(3), box.top + px(6)},
                         {box.left + px(5), box.top + px(9)},
                         {box.left + px(10), box.top + px(3)}};
@@ -303,7 +305,7 @@ void paint_check_or_radio(const Skinned& control, HDC target, const RECT& client
 // with its background are drawn.
 void paint_group_box(const Skinned& control, HDC dc, const RECT& client) {
   const HWND window = control.window;
-  const Selected font(dc, font_of(window));
+  const win32::SelectedObject font(dc, font_of(window));
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(window), WM_CTLCOLORSTATIC,
                                                            reinterpret_cast<WPARAM>(dc),
                                                            reinterpret_cast<LPARAM>(window)));
@@ -359,10 +361,10 @@ void paint_arrow_face(HDC dc, const Scheme& scheme, const RECT& face, ButtonStat
       break;
   }
   const COLORREF mark = state == ButtonState::disabled ? scheme.text_disabled : scheme.mark;
-  const GdiObject<HBRUSH> brush(CreateSolidBrush(mark));
-  const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, mark));
-  const Selected selected_brush(dc, brush.get());
-  const Selected selected_pen(dc, pen.get());
+  const win32::GdiObject<HBRUSH> brush(CreateSolidBrush(mark));
+  const win32::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, mark));
+  const win32::SelectedObject selected_brush(dc, brush.get());
+  const win32::SelectedObject selected_pen(dc, pen.get());
   Polygon(dc, points, 3);
 }
 

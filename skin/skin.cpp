@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "skin/gdi.h"
 #include "skin/skin_internal.h"
+#include "win32/handle.h"
 
 namespace kalvoro::skin {
 
@@ -135,7 +135,7 @@ void redraw(HWND window) {
 // enable) straight into a window DC, and the skin paints over them.
 void repaint_now(const Skinned& record) {
   if (!IsWindowVisible(record.window)) return;
-  const detail::WindowDc dc(record.window, false);
+  const win32::WindowDc dc(record.window, false);
   if (record.kind == Kind::up_down) {
     detail::paint_up_down(record, dc.get());
   } else if (record.kind == Kind::combo_box) {
@@ -284,7 +284,7 @@ LRESULT button_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lpar
   const HWND window = record.window;
   switch (message) {
     case WM_PAINT: {
-      const detail::PaintDc dc(window);
+      const win32::PaintDc dc(window);
       detail::paint_button_like(record, dc.get());
       return 0;
     }
@@ -350,7 +350,7 @@ LRESULT edit_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lparam
       break;
     case WM_NCPAINT:
       if (record.restyled) {
-        const detail::WindowDc dc(window, true);
+        const win32::WindowDc dc(window, true);
         detail::paint_edit_frame(record, dc.get());
         return 0;
       }
@@ -389,7 +389,7 @@ LRESULT up_down_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lpa
   const HWND window = record.window;
   switch (message) {
     case WM_PAINT: {
-      const detail::PaintDc dc(window);
+      const win32::PaintDc dc(window);
       detail::paint_up_down(record, dc.get());
       return 0;
     }

@@ -6,7 +6,7 @@ set -euo pipefail
 native=(cmake ninja-build g++ googletest libgtest-dev libgmp-dev libbenchmark-dev clang
         libclang-rt-dev)
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-         wine64 xvfb xauth imagemagick icoutils fonts-wqy-microhei fonts-wqy-zenhei fonts-wine
+         wine64 xvfb xauth x11-utils imagemagick icoutils fonts-wqy-microhei fonts-wqy-zenhei fonts-wine
          zlib1g-dev)
 
 case "${1:-all}" in

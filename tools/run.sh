@@ -34,7 +34,7 @@ cmake --build --preset windows --target kalvoro
 exe=$root/build/windows/app/kalvoro.exe
 prefix=$root/build/windows/run-prefix${dpi:+-$dpi}
 shot=${KALVORO_SCREENSHOT:-$root/build/windows/kalvoro-screenshot${dpi:+-$dpi}.png}
-wine=/usr/lib/wine/wine64
+source tools/wine-env.sh
 export WINEPREFIX=$prefix WINEDEBUG=-all
 
 if [[ -n ${DISPLAY:-} && -z ${KALVORO_UNDER_XVFB:-} ]]; then
@@ -61,18 +61,14 @@ trap 'bash tools/wine-prefix.sh "$prefix" stop' EXIT
 "$wine" "$exe" >"$prefix.run.log" 2>&1 &
 program=$!
 
-# Step 1: wait until the window is on the screen: its caption, which Wine
-# draws itself without a window manager, is the first thing that is not the
-# black of the empty screen in the upper half of the screen's middle column
-# (the window is centred, and its client area is black).
+# Wait until the window is on the screen: X knows it by its title and says
+# when it is mapped (Wine gives each top-level window an X window of its own).
 for _ in $(seq 150); do
-  column=$(import -window root -crop "1x$((screen_height / 2))+$((screen_width / 2))+0" txt:- \
-    2>/dev/null | tail -n +2 || true)
-  [[ -n $column ]] && grep -qv '#000000' <<<"$column" && break
+  xwininfo -name Kalvoro 2>/dev/null | grep -q 'Map State: IsViewable' && break
   sleep 0.1
 done
 sleep 0.5  # the controls' first painting
-# Step 2: the screenshot.
+# The screenshot.
 if [[ -n $window_only ]]; then
   # The screen around the window is black, its frame is not.
   import -window root -trim +repage "$shot"
@@ -80,7 +76,7 @@ else
   import -window root "$shot"
 fi
 echo "screenshot saved: $shot"
-# Step 3: end the program: stopping the prefix's Wine server ends every
+# End the program: stopping the prefix's Wine server ends every
 # program in it.
 bash tools/wine-prefix.sh "$prefix" stop
 wait "$program" 2>/dev/null || true

@@ -18,7 +18,7 @@ export WINEPREFIX=$(realpath -m "$1") WINEDEBUG=-all
 # The face names are passed as UTF-8 arguments; Wine reads them in the
 # locale's encoding.
 export LANG=C.UTF-8
-wine=/usr/lib/wine/wine64
+source "$(dirname "$0")/wine-env.sh"
 log=$WINEPREFIX.log
 
 # Right after wineboot a start of reg.exe now and then fails ("Application

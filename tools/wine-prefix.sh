@@ -11,8 +11,7 @@
 set -euo pipefail
 
 prefix=$(realpath -m "$1")
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+source "$(dirname "$0")/wine-env.sh"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 log=$prefix.log
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "ui/dpi.h"
 #include "ui/win_boxes.h"
+#include "win32/dpi.h"
 
 namespace kalvoro::ui {
 
@@ -37,7 +37,7 @@ HFONT request_font(const wchar_t* face, int height) {
 // where the window has the system DPI, it is made for that; else a copy
 // scaled from the system DPI.
 HFONT default_gui_font(int dpi) {
-  const int system = system_dpi();
+  const int system = win32::system_dpi();
   if (dpi == system) return nullptr;
   LOGFONTW font{};
   if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) != sizeof font) {
@@ -108,7 +108,7 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
 
   // Step 3: font, transparent text background, text colour; all restored
   // before the DC goes back to the system.
-  const SelectedObject font(dc, font_for(control));
+  const win32::SelectedObject font(dc, font_for(control));
   const int old_mode = SetBkMode(dc, TRANSPARENT);
   const COLORREF old_colour = SetTextColor(dc, colour_ref(control.look.text_colour));
 

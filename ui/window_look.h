@@ -7,13 +7,14 @@
 
 #include <array>
 
-#include "ui/win_handle.h"
 #include "model/window_definition.h"
+#include "win32/handle.h"
 
 namespace kalvoro::ui {
 
 using model::ControlDef;
 using model::kControlCount;
+using win32::GdiObject;
 
 class WindowLook {
  public:

@@ -401,7 +401,7 @@ double reference_round_places(double v, int places) {
   mpz_ui_pow_ui(s_int.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(places)));
   const mpq_class s(s_int);
 
-  // Step 3: t, formed in extended and stored as a double.
+  // The scaled value t, formed in extended and stored as a double.
   Binary t{false, a};
   if (places > 0) t = extended_then_double(a * s);
   if (places < 0) t = extended_then_double(a / s);
@@ -409,14 +409,14 @@ double reference_round_places(double v, int places) {
   if (t.infinite) {
     result = INFINITY;  // u, i and r infinite; inf / s or inf * s is inf
   } else {
-    // Step 4: u = t + nudge, formed in extended and stored as a double.
+    // u = t + nudge, formed in extended and stored as a double.
     const Binary u = extended_then_double(t.value + exact(1e-12));
-    // Steps 5, 6: integer part, fraction, half up.
+    // Integer part and fraction; half goes up.
     mpz_class i;
     mpz_fdiv_q(i.get_mpz_t(), u.value.get_num_mpz_t(), u.value.get_den_mpz_t());
     const mpq_class f = u.value - mpq_class(i);
     const mpq_class r = f >= mpq_class(1, 2) ? mpq_class(i + 1) : mpq_class(i);
-    // Step 7: unscale in extended, round to a double.
+    // Unscaled in extended, rounded once to a double.
     Binary back{false, r};
     if (places > 0) back = extended_then_double(r / s);
     if (places < 0) back = extended_then_double(r * s);

@@ -6,49 +6,34 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/window_definition.h"
 #include "tests/windows/e2e_driver.h"
 #include "tests/windows/screen_capture.h"
-#include "model/window_definition.h"
 
 namespace kalvoro::e2e {
 namespace {
 
 using test::Capture;
 using test::Colour;
+using test::shade_of;
 
 constexpr Colour kBlack{0, 0, 0};
 constexpr Colour kSilverFrame{166, 166, 196};
 
 Colour colour_of(model::Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 
-// True when `p` is `text` scaled by a factor between 0.5 and 1 (within
-// rounding): the text colour blended over black.
-bool shade_of(Colour p, Colour text) {
-  const int strongest = std::max({text.red, text.green, text.blue});
-  const int scaled = std::max({p.red, p.green, p.blue});
-  if (scaled * 2 < strongest) return false;
-  const auto close_to = [&](int channel, int text_channel) {
-    return std::abs(channel * strongest - text_channel * scaled) <= 8 * strongest;
-  };
-  return close_to(p.red, text.red) && close_to(p.green, text.green) && close_to(p.blue, text.blue);
-}
-
 class AppearanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    program_ = program_from_environment("KALVORO_EXE");
-    ASSERT_FALSE(program_.empty()) << "KALVORO_EXE is not set";
-    reset_keyboard();
     SetCursorPos(0, 0);  // no button starts hot
-    app_ = std::make_unique<App>(program_);
-    ASSERT_NE(app_->wait_main_window(), nullptr) << "no window";
-    ASSERT_EQ(app_->children().size(), std::size_t{model::kControlCount});
-    ASSERT_TRUE(bring_to_front(app_->main_window()));
+    app_ = start_program();
+    ASSERT_NE(app_, nullptr);
     Sleep(300);  // first paint on the screen
   }
 
@@ -65,7 +50,6 @@ class AppearanceTest : public ::testing::Test {
     return place(static_cast<std::size_t>(model::control_index(name)));
   }
 
-  std::wstring program_;
   std::unique_ptr<App> app_;
 };
 
@@ -229,11 +213,21 @@ TEST_F(AppearanceTest, ButtonsAreSilverAndShowHotAndPressed) {
   EXPECT_TRUE(wait_until([&] { return face_column(button) == normal; }, 2000)) << "look stays";
 }
 
-// Version information: Chinese (Simplified), UTF-16, 1.0.0.0, and the
+// Version information: Chinese (Simplified), UTF-16, the project's version
+// (KALVORO_VERSION, "major.minor.patch.tweak") in numbers and text, and the
 // product's name in the three texts.
 TEST(ProgramFile, CarriesTheVersionInformation) {
   const std::wstring program = program_from_environment("KALVORO_EXE");
   ASSERT_FALSE(program.empty());
+  const char* version_variable = std::getenv("KALVORO_VERSION");
+  ASSERT_NE(version_variable, nullptr) << "KALVORO_VERSION is not set";
+  const std::string version_text = version_variable;
+  unsigned parts[4] = {};
+  ASSERT_EQ(std::sscanf(version_text.c_str(), "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2],
+                        &parts[3]),
+            4)
+      << version_text;
+  const std::wstring version(version_text.begin(), version_text.end());
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
   ASSERT_GT(size, 0u);
@@ -244,10 +238,11 @@ TEST(ProgramFile, CarriesTheVersionInformation) {
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", &value, &length));
   const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+  const DWORD high = parts[0] << 16 | parts[1], low = parts[2] << 16 | parts[3];
+  EXPECT_EQ(fixed->dwFileVersionMS, high);
+  EXPECT_EQ(fixed->dwFileVersionLS, low);
+  EXPECT_EQ(fixed->dwProductVersionMS, high);
+  EXPECT_EQ(fixed->dwProductVersionLS, low);
 
   ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length));
   ASSERT_GE(length, 4u);
@@ -258,7 +253,7 @@ TEST(ProgramFile, CarriesTheVersionInformation) {
     const wchar_t* field;
     const wchar_t* expected;
   } strings[] = {
-      {L"FileVersion", L"1.0.0.0"},     {L"ProductVersion", L"1.0.0.0"},
+      {L"FileVersion", version.c_str()}, {L"ProductVersion", version.c_str()},
       {L"FileDescription", L"Kalvoro"}, {L"ProductName", L"Kalvoro"},
       {L"Comments", L"Kalvoro"},
   };

@@ -3,9 +3,10 @@
 # the build machine, not under Wine): one group icon holding five square
 # 32-bit images of 128, 96, 64, 48 and 32 pixels, a version resource in
 # Chinese (Simplified) and the application manifest.
-# Usage: check_resources.sh <kalvoro.exe>
+# Usage: check_resources.sh <kalvoro.exe> <version, as "1.0.0.0">
 set -euo pipefail
 exe=$1
+version=$2
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
@@ -31,7 +32,7 @@ done
 # The version resource: language 0x0804 = 2052, and its strings (UTF-16).
 grep -q -- '--type=16 --name=1 --language=2052 ' <<<"$listing" || fail "no version resource in 0x0804"
 strings=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' '\n' | grep -v '^$' || true)
-for text in StringFileInfo 080404b0 FileVersion 1.0.0.0 ProductVersion FileDescription \
+for text in StringFileInfo 080404b0 FileVersion "$version" ProductVersion FileDescription \
     ProductName Comments Kalvoro VarFileInfo Translation; do
   grep -qx -- "$text" <<<"$strings" || fail "version resource lacks \"$text\""
 done

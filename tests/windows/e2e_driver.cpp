@@ -1,5 +1,7 @@
 #include "tests/windows/e2e_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +92,29 @@ App::App(const std::wstring& program, const std::wstring& failure, const std::ws
     WaitForInputIdle(process_.hProcess, 10000);
   }
   SetEnvironmentVariableW(L"KALVORO_INJECT_FAILURE", nullptr);
+}
+
+std::unique_ptr<App> start_program(const std::wstring& arguments) {
+  const std::wstring program = program_from_environment("KALVORO_EXE");
+  if (program.empty()) {
+    ADD_FAILURE() << "KALVORO_EXE is not set";
+    return nullptr;
+  }
+  reset_keyboard();
+  auto app = std::make_unique<App>(program, L"", arguments);
+  if (app->wait_main_window() == nullptr) {
+    ADD_FAILURE() << "no window";
+    return nullptr;
+  }
+  if (app->children().size() != std::size_t{model::kControlCount}) {
+    ADD_FAILURE() << "the window has " << app->children().size() << " controls";
+    return nullptr;
+  }
+  if (!bring_to_front(app->main_window())) {
+    ADD_FAILURE() << "the window does not come to the foreground";
+    return nullptr;
+  }
+  return app;
 }
 
 App::~App() {

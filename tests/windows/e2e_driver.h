@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ class App {
   PROCESS_INFORMATION process_{};
   HWND main_ = nullptr;
 };
+
+// Starts the program under test (the exe named by KALVORO_EXE) with
+// `arguments` on its command line, from a clean keyboard, and waits until
+// its window is up with all its controls and in the foreground. Gives
+// nullptr, after failing the test with the reason, when any of that does
+// not happen.
+std::unique_ptr<App> start_program(const std::wstring& arguments = L"");
 
 // The text of any window of another process.
 std::wstring text_of(HWND window);

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/windows/e2e_driver.h"
 #include "model/window_definition.h"
+#include "tests/windows/e2e_driver.h"
 
 namespace kalvoro::e2e {
 namespace {
@@ -25,17 +25,8 @@ constexpr DWORD kFatalStatus = 0xFFFFFFFF;
 class KalvoroTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    program_ = program_from_environment("KALVORO_EXE");
-    ASSERT_FALSE(program_.empty()) << "KALVORO_EXE is not set";
-    reset_keyboard();
-    start(app_);
-  }
-
-  void start(std::unique_ptr<App>& app, const std::wstring& arguments = L"") {
-    app = std::make_unique<App>(program_, L"", arguments);
-    ASSERT_NE(app->wait_main_window(), nullptr) << "no window";
-    ASSERT_EQ(app->children().size(), std::size_t{model::kControlCount});
-    ASSERT_TRUE(bring_to_front(app->main_window()));
+    app_ = start_program();
+    ASSERT_NE(app_, nullptr);
   }
 
   HWND control(const std::string& name) const { return app_->control(name); }
@@ -67,7 +58,6 @@ class KalvoroTest : public ::testing::Test {
     (void)before;
   }
 
-  std::wstring program_;
   std::unique_ptr<App> app_;
 };
 
@@ -107,7 +97,7 @@ TEST_F(KalvoroTest, StartsCentredWithEveryControlInPlaceAndFocusInTheFirstBox) {
     GetClassNameW(child, class_name.data(), static_cast<int>(class_name.size()));
     const wchar_t* expected_class = def.kind == model::ControlKind::label    ? L"Static"
                                     : def.kind == model::ControlKind::button ? L"Button"
-                                                                          : L"Edit";
+                                                                             : L"Edit";
     EXPECT_EQ(lstrcmpiW(class_name.data(), expected_class), 0);
     const LONG child_style = GetWindowLongW(child, GWL_STYLE);
     EXPECT_EQ((child_style & WS_TABSTOP) != 0, def.kind != model::ControlKind::label);
@@ -332,8 +322,8 @@ TEST_F(KalvoroTest, TwoCopiesRunSideBySideAndFocusComesBack) {
   type(L"7");
   ASSERT_TRUE(wait_until([&] { return shows("编辑框3", "7"); }));
 
-  std::unique_ptr<App> second;
-  start(second, L"20 30 /? --help \"\u6295\u5F71\" -1e39");
+  const std::unique_ptr<App> second = start_program(L"20 30 /? --help \"\u6295\u5F71\" -1e39");
+  ASSERT_NE(second, nullptr);
   ASSERT_NE(second->pid(), app_->pid());
   for (const model::ControlDef& c : model::controls()) {
     if (c.kind == model::ControlKind::edit_box) {

@@ -15,17 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "model/window_definition.h"
 #include "tests/windows/e2e_driver.h"
 #include "tests/windows/screen_capture.h"
-#include "ui/dpi.h"
-#include "model/window_definition.h"
 #include "ui/window_look.h"
+#include "win32/dpi.h"
 
 namespace kalvoro::e2e {
 namespace {
 
 using test::Capture;
 using test::Colour;
+using test::shade_of;
 
 int expected_dpi() {
   const char* value = std::getenv("KALVORO_DPI");
@@ -58,18 +59,6 @@ RECT ink_box(const Capture& shot, const RECT& area, Ink ink) {
 }
 int width_of(const RECT& box) { return box.right - box.left + 1; }
 int height_of(const RECT& box) { return box.bottom - box.top + 1; }
-
-// True when `p` is `text` scaled by a factor between 0.5 and 1 (within
-// rounding): the text colour blended over black.
-bool shade_of(Colour p, Colour text) {
-  const int strongest = std::max({text.red, text.green, text.blue});
-  const int scaled = std::max({p.red, p.green, p.blue});
-  if (scaled * 2 < strongest) return false;
-  const auto close_to = [&](int channel, int text_channel) {
-    return std::abs(channel * strongest - text_channel * scaled) <= 8 * strongest;
-  };
-  return close_to(p.red, text.red) && close_to(p.green, text.green) && close_to(p.blue, text.blue);
-}
 
 // A label's caption painted by the window's look at 96 DPI into a black
 // bitmap of the label's size: the ink box the screenshot is compared with.
@@ -105,15 +94,10 @@ class ScaleTest : public ::testing::Test {
     // Physical pixels, whatever the program declares.
     SetProcessDPIAware();
     dpi_ = expected_dpi();
-    ASSERT_EQ(ui::system_dpi(), dpi_) << "the prefix's LogPixels";
-    program_ = program_from_environment("KALVORO_EXE");
-    ASSERT_FALSE(program_.empty()) << "KALVORO_EXE is not set";
-    reset_keyboard();
+    ASSERT_EQ(win32::system_dpi(), dpi_) << "the prefix's LogPixels";
     SetCursorPos(0, 0);  // no button starts hot
-    app_ = std::make_unique<App>(program_);
-    ASSERT_NE(app_->wait_main_window(), nullptr) << "no window";
-    ASSERT_EQ(app_->children().size(), std::size_t{model::kControlCount});
-    ASSERT_TRUE(bring_to_front(app_->main_window()));
+    app_ = start_program();
+    ASSERT_NE(app_, nullptr);
     Sleep(300);  // first paint on the screen
   }
 
@@ -126,7 +110,6 @@ class ScaleTest : public ::testing::Test {
   }
 
   int dpi_ = 96;
-  std::wstring program_;
   std::unique_ptr<App> app_;
 };
 
@@ -148,7 +131,7 @@ TEST_F(ScaleTest, ClientAreaAndEveryControlFollowTheDpi) {
   EXPECT_EQ(outer.bottom - outer.top, client.bottom + frame.cy) << "outer height";
   const model::Point centred =
       model::centred_origin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                         outer.right - outer.left, outer.bottom - outer.top);
+                            outer.right - outer.left, outer.bottom - outer.top);
   EXPECT_EQ(outer.left, centred.x);
   EXPECT_EQ(outer.top, centred.y);
 
@@ -276,11 +259,9 @@ TEST(SmallScreen, KeepsTheFullSizeAtTheCentredPlace) {
   if (screen_width >= model::kWindowWidth && screen_height >= model::kWindowHeight) {
     GTEST_SKIP() << "the screen holds the window";
   }
-  const std::wstring program = program_from_environment("KALVORO_EXE");
-  ASSERT_FALSE(program.empty()) << "KALVORO_EXE is not set";
-  App app(program);
-  ASSERT_NE(app.wait_main_window(), nullptr) << "no window";
-  const RECT outer = test::window_area(app.main_window());
+  const std::unique_ptr<App> app = start_program();
+  ASSERT_NE(app, nullptr);
+  const RECT outer = test::window_area(app->main_window());
   const model::Point centred = model::centred_origin(screen_width, screen_height);
   EXPECT_EQ(outer.left, centred.x);
   EXPECT_EQ(outer.top, centred.y);

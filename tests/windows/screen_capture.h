@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -20,6 +22,19 @@ struct Colour {
 };
 
 inline Colour from_ref(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+
+// True when `p` is `text` scaled by a factor between 0.5 and 1 (within
+// rounding): the text colour blended over black.
+inline bool shade_of(Colour p, Colour text) {
+  const int strongest = std::max({text.red, text.green, text.blue});
+  const int scaled = std::max({p.red, p.green, p.blue});
+  if (scaled * 2 < strongest) return false;
+  const auto close_to = [&](int channel, int text_channel) {
+    return std::abs(channel * strongest - text_channel * scaled) <= 8 * strongest;
+  };
+  return close_to(p.red, text.red) && close_to(p.green, text.green) && close_to(p.blue, text.blue);
+}
+
 
 // Pixels of a screen rectangle, row by row from the top.
 class Capture {

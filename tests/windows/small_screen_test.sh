@@ -9,6 +9,7 @@ if [[ -z ${KALVORO_SMALL_SCREEN:-} ]]; then
   exec xvfb-run -a -s "-screen 0 600x199x24" bash "$0" "$@"
 fi
 wine=$1
+export KALVORO_WINE=$wine  # for the prefix scripts
 prefix=$2
 driver=$3
 tools=$(dirname "$0")/../../tools

@@ -235,12 +235,9 @@ class Soak {
 };
 
 TEST(Soak, ClicksAndCreditKeysLeaveNoObjectsAndNoMemoryBehind) {
-  const std::wstring program = program_from_environment("KALVORO_EXE");
-  ASSERT_FALSE(program.empty()) << "KALVORO_EXE is not set";
-  reset_keyboard();
-  App app(program);
-  ASSERT_NE(app.wait_main_window(), nullptr) << "no window";
-  ASSERT_TRUE(bring_to_front(app.main_window()));
+  const std::unique_ptr<App> started = start_program();
+  ASSERT_NE(started, nullptr);
+  App& app = *started;
   const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, app.pid());
   ASSERT_NE(process, nullptr);
 

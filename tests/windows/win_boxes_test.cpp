@@ -10,8 +10,8 @@
 #include <string>
 
 #include "calc/boxes.h"
-#include "tests/support/text_ledger.h"
 #include "model/window_definition.h"
+#include "tests/support/text_ledger.h"
 
 namespace kalvoro::ui {
 namespace {

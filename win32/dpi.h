@@ -8,7 +8,7 @@
 
 #include "model/scale.h"
 
-namespace kalvoro::ui {
+namespace kalvoro::win32 {
 
 namespace dpi_detail {
 
@@ -58,4 +58,4 @@ inline SIZE frame_size(DWORD style, DWORD ex_style, int dpi) {
   return {MulDiv(r.right - r.left, dpi, system), MulDiv(r.bottom - r.top, dpi, system)};
 }
 
-}  // namespace kalvoro::ui
+}  // namespace kalvoro::win32
