@@ -30,7 +30,7 @@ if [[ -z $build ]]; then
 fi
 cmake --build "$build" --target kalvoro plain_edit longtext_driver >/dev/null
 
-wine=/usr/lib/wine/wine64
+KALVORO_BUILD_DIR=$build source tools/wine-env.sh
 prefix=$build/bench-prefix
 export WINEPREFIX=$prefix WINEDEBUG=-all
 # The prefix (window settings, fonts) is made once and kept; its server runs
