@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/window_definition.h"
+#include "model/window_definition.h"
 
 namespace {
 
@@ -185,9 +185,9 @@ int wmain(int argc, wchar_t** argv) {
   const int clicks = std::max(1, _wtoi(argv[4]));
   Layout layout{1, 2, 3};
   if (layout_name == L"kalvoro") {
-    layout = {kFirstControlId + kalvoro::ui::control_index("编辑框1"),
-              kFirstControlId + kalvoro::ui::control_index("按钮1"),
-              kFirstControlId + kalvoro::ui::control_index("编辑框4")};
+    layout = {kFirstControlId + kalvoro::model::control_index("编辑框1"),
+              kFirstControlId + kalvoro::model::control_index("按钮1"),
+              kFirstControlId + kalvoro::model::control_index("编辑框4")};
   }
   std::wstring command = L"\"" + std::wstring(argv[5]) + L"\"";
   for (int i = 6; i < argc; ++i) command += L" " + std::wstring(argv[i]);
