@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "calc/fp_environment.h"  // kDefaultNaN, whose bits fp_environment_test pins
 #include "calc/numeric.h"
 
 namespace kalvoro {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kDefaultNaN = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
 // A quiet NaN with a payload, to see that NaN inputs come back as themselves.
 const double kPayloadNaN = std::bit_cast<double>(std::uint64_t{0x7FF8000000000123});
 
