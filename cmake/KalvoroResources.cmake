@@ -29,13 +29,14 @@ function(kalvoro_add_resources target rc_file)
       COMMENT "Drawing the program icon"
       VERBATIM)
   endif()
-  # The version numbers and text, from the project version.
+  # The version numbers and text, and the manifest, from the project version.
   set(generated ${PROJECT_BINARY_DIR}/generated)
   configure_file(${PROJECT_SOURCE_DIR}/app/version.h.in ${generated}/kalvoro_version.h @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/app/kalvoro.manifest.in ${generated}/kalvoro.manifest @ONLY)
   add_custom_target(${target}_icon DEPENDS ${icon})
   add_dependencies(${target} ${target}_icon)
   target_sources(${target} PRIVATE ${rc_file})
   set_source_files_properties(${rc_file} PROPERTIES
-    OBJECT_DEPENDS ${icon}
+    OBJECT_DEPENDS "${icon};${generated}/kalvoro.manifest"
     INCLUDE_DIRECTORIES "${CMAKE_CURRENT_BINARY_DIR};${generated};${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -37,10 +37,11 @@ for text in StringFileInfo 080404b0 FileVersion "$version" ProductVersion FileDe
   grep -qx -- "$text" <<<"$strings" || fail "version resource lacks \"$text\""
 done
 # The application manifest (resource 1 of type 24): per-monitor DPI
-# awareness with its fallback, the supported systems, and no
+# awareness with its fallback, the supported systems, the version, and no
 # common-controls dependency.
 manifest=$(wrestool -x --raw --type=24 --name=1 "$exe" 2>/dev/null || true)
-for text in '>PerMonitorV2, PerMonitor<' '>true/pm<' 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+for text in '>PerMonitorV2, PerMonitor<' '>true/pm<' 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' \
+    "version=\"$version\""; do
   grep -qF -- "$text" <<<"$manifest" || fail "the manifest lacks $text"
 done
 grep -qi 'Microsoft.Windows.Common-Controls' <<<"$manifest" && fail "the manifest asks for common controls 6"
