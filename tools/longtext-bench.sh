@@ -30,16 +30,7 @@ if [[ -z $build ]]; then
 fi
 cmake --build "$build" --target kalvoro plain_edit longtext_driver >/dev/null
 
-KALVORO_BUILD_DIR=$build source tools/wine-env.sh
-prefix=$build/bench-prefix
-export WINEPREFIX=$prefix WINEDEBUG=-all
-# The prefix (window settings, fonts) is made once and kept; its server runs
-# for the whole comparison.
-[[ -f $prefix/system.reg ]] || bash tools/wine-prefix.sh "$prefix" >/dev/null
-trap 'bash tools/wine-prefix.sh "$prefix" stop' EXIT
-
-# Linux path -> Wine's Z: drive.
-win() { local p=$1; echo "Z:${p//\//\\}"; }
+source tools/bench-prefix.sh
 kalvoro=$(win "$build/app/kalvoro.exe")
 plain=$(win "$build/tools/longtext/plain_edit.exe")
 

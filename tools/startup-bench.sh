@@ -25,16 +25,7 @@ if [[ -z $build ]]; then
 fi
 cmake --build "$build" --target kalvoro minimal_window controls_window startup_driver >/dev/null
 
-KALVORO_BUILD_DIR=$build source tools/wine-env.sh
-prefix=$build/bench-prefix
-export WINEPREFIX=$prefix WINEDEBUG=-all
-# The prefix (window settings, fonts) is made once and kept; its server runs
-# for the whole benchmark, as it does for a test run.
-[[ -f $prefix/system.reg ]] || bash tools/wine-prefix.sh "$prefix" >/dev/null
-trap 'bash tools/wine-prefix.sh "$prefix" stop' EXIT
-
-# Linux path -> Wine's Z: drive.
-win() { local p=$1; echo "Z:${p//\//\\}"; }
+source tools/bench-prefix.sh
 
 out=$build/startup-bench.txt
 # Wine's output goes to a file, never a pipe (its services inherit it).

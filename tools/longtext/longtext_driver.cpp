@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "model/window_definition.h"
+#include "tools/process_window.h"
 
 namespace {
 
@@ -148,27 +149,8 @@ std::string summary(std::vector<double> values) {
   return text;
 }
 
-struct Found {
-  DWORD pid;
-  HWND window;
-};
-
-HWND main_window_of(DWORD pid) {
-  Found found{pid, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& f = *reinterpret_cast<Found*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == f.pid && IsWindowVisible(window) && GetWindow(window, GW_CHILD) != nullptr) {
-          f.window = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found.window;
-}
+// The program's main window, once its controls exist.
+HWND main_window_of(DWORD pid) { return kalvoro::tools::visible_window_of(pid, true); }
 
 }  // namespace
 

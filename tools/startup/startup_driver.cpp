@@ -14,32 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/process_window.h"
+
 namespace {
 
 constexpr DWORD kWindowLimitMs = 20000;
 constexpr DWORD kExitLimitMs = 10000;
 
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-HWND visible_window_of(DWORD pid) {
-  Search search{pid, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s.pid && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr) {
-          s.found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+using kalvoro::tools::visible_window_of;
 
 double now_ms() {
   LARGE_INTEGER t{};
