@@ -62,8 +62,9 @@ const ControlDef& definition(int index) {
 SIZE outer_size(int dpi) {
   const SIZE frame96 = win32::frame_size(kWindowStyle, 0, model::kDefinitionDpi);
   const SIZE frame = win32::frame_size(kWindowStyle, 0, dpi);
-  return {model::scaled(model::kWindowWidth - frame96.cx, dpi) + frame.cx,
-          model::scaled(model::kWindowHeight - frame96.cy, dpi) + frame.cy};
+  const model::WindowDef& window = model::main_window();
+  return {model::scaled(window.width - frame96.cx, dpi) + frame.cx,
+          model::scaled(window.height - frame96.cy, dpi) + frame.cy};
 }
 
 // A control's place in the client area of a window at `dpi`.
@@ -101,7 +102,7 @@ bool MainWindow::create(HINSTANCE instance) {
   };
   SIZE size = outer_size(win32::system_dpi());
   model::Point origin = centred(size);
-  const ui::WideText title = ui::utf16_from_gbk(model::kWindowTitle);
+  const ui::WideText title = ui::utf16_from_gbk(model::main_window().title);
   if (BaseWindow::create(0, class_.name(), title.c_str(), kWindowStyle, origin.x, origin.y, size.cx,
                          size.cy, instance) == nullptr) {
     return false;
