@@ -1,8 +1,8 @@
 // Entry point of kalvoro.exe: the main sequence, then the exit sequence.
 #include <windows.h>
 
-#include "model/exit_routine.h"
 #include "app/program.h"
+#include "model/exit_routine.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const int status = kalvoro::app::program_main();

@@ -62,7 +62,7 @@ const ControlDef& definition(int index) {
 SIZE outer_size(int dpi) {
   const SIZE frame96 = win32::frame_size(kWindowStyle, 0, model::kDefinitionDpi);
   const SIZE frame = win32::frame_size(kWindowStyle, 0, dpi);
-  const model::WindowDef& window = model::main_window();
+  const model::WindowDef& window = model::kMainWindow;
   return {model::scaled(window.width - frame96.cx, dpi) + frame.cx,
           model::scaled(window.height - frame96.cy, dpi) + frame.cy};
 }
@@ -102,7 +102,7 @@ bool MainWindow::create(HINSTANCE instance) {
   };
   SIZE size = outer_size(win32::system_dpi());
   model::Point origin = centred(size);
-  const ui::WideText title = ui::utf16_from_gbk(model::main_window().title);
+  const ui::WideText title = ui::utf16_from_gbk(model::kMainWindow.title);
   if (BaseWindow::create(0, class_.name(), title.c_str(), kWindowStyle, origin.x, origin.y, size.cx,
                          size.cy, instance) == nullptr) {
     return false;
@@ -110,10 +110,9 @@ bool MainWindow::create(HINSTANCE instance) {
   // Placed again now that the window answers WM_GETMINMAXINFO: during its
   // creation the system's default limits cap it at the size of a smaller
   // screen. And a screen may have another DPI than the system.
-  dpi_ = win32::window_dpi(hwnd());
-  // The 96-DPI fonts go: no control uses them yet.
-  [[maybe_unused]] const ui::WindowLook::Fonts fonts96 = look_.set_dpi(dpi_);
-  size = outer_size(dpi_);
+  // Fonts of another DPI, if any, go: no control uses them yet.
+  [[maybe_unused]] const ui::WindowLook::Fonts replaced = look_.set_dpi(win32::window_dpi(hwnd()));
+  size = outer_size(look_.dpi());
   origin = centred(size);
   SetWindowPos(hwnd(), nullptr, origin.x, origin.y, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -133,7 +132,7 @@ bool MainWindow::create_controls(HINSTANCE instance) {
     const ControlDef& control = definition(i);
     const ChildClass kind = child_class(control);
     const ui::WideText text = ui::utf16_from_gbk(control.text);
-    const model::Place place = place_of(control, dpi_);
+    const model::Place place = place_of(control, look_.dpi());
     const HWND child =
         refuse ? nullptr
                : CreateWindowExW(kind.ex_style, kind.name, text.c_str(),
@@ -157,7 +156,7 @@ bool MainWindow::create_controls(HINSTANCE instance) {
 void MainWindow::lay_out_controls() {
   for (int i = 0; i < model::kControlCount; ++i) {
     const HWND child = controls_[static_cast<std::size_t>(i)];
-    const model::Place place = place_of(definition(i), dpi_);
+    const model::Place place = place_of(definition(i), look_.dpi());
     // SWP_FRAMECHANGED: a skinned box's frame is as wide as its DPI asks.
     SetWindowPos(child, nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -333,7 +332,6 @@ LRESULT MainWindow::on_colour(HDC dc, HWND control, UINT message, WPARAM wparam,
 
 void MainWindow::on_dpi_changed(int dpi, const RECT& suggested) {
   if (dpi <= 0) return;
-  dpi_ = dpi;
   // The old fonts live until every control has the new ones.
   const ui::WindowLook::Fonts old_fonts = look_.set_dpi(dpi);
   SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -345,7 +343,7 @@ void MainWindow::on_dpi_changed(int dpi, const RECT& suggested) {
 void MainWindow::on_min_max_info(MINMAXINFO& info) const {
   // The system's default limits are the screen's size plus the frame; on a
   // smaller screen they would shrink the window, which keeps its size.
-  const SIZE size = outer_size(dpi_);
+  const SIZE size = outer_size(look_.dpi());
   info.ptMaxTrackSize.x = std::max(info.ptMaxTrackSize.x, size.cx);
   info.ptMaxTrackSize.y = std::max(info.ptMaxTrackSize.y, size.cy);
   info.ptMaxSize.x = std::max(info.ptMaxSize.x, size.cx);

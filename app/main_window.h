@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "app/base_window.h"
-#include "model/scale.h"
 #include "model/window_definition.h"
 #include "ui/win_boxes.h"
 #include "ui/window_look.h"
+#include "win32/dpi.h"
 #include "win32/handle.h"
 
 namespace kalvoro::app {
@@ -61,13 +61,14 @@ class MainWindow final : public BaseWindow {
   void move_focus(int step);
   void restore_focus();
 
-  ui::WindowLook look_;
+  // Made for the system DPI, which the window has unless it opens on a
+  // screen of another.
+  ui::WindowLook look_{win32::system_dpi()};
   win32::OwnedIcon icon_;
   win32::RegisteredClass class_;
   std::array<HWND, model::kControlCount> controls_{};
   ui::WinBoxes boxes_{controls_};
   HWND remembered_focus_ = nullptr;
-  int dpi_ = model::kDefinitionDpi;  // the window's DPI
   // Set once the window is complete: the destruction of a half-built window
   // must not post the quit request, which would end the fatal failure box.
   bool quit_on_destroy_ = false;

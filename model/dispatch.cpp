@@ -16,9 +16,8 @@ bool dispatch_event(int source, Event event, std::span<const std::int32_t> argum
   if (g_stopped) return false;
   // The binding of the event of that source, if any, runs to completion.
   if (source == kMainWindowSource) {
-    const ClickHandler created = main_window().on_created;
-    if (event != Event::created || created == nullptr) return false;
-    created();
+    if (event != Event::created) return false;
+    kMainWindow.on_created();
     return true;
   }
   if (source < 0 || source >= kControlCount) return false;

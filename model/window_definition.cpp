@@ -1,7 +1,6 @@
 #include "model/window_definition.h"
 
 #include "calc/handlers.h"
-#include "model/skin_switch.h"
 
 namespace kalvoro::model {
 
@@ -97,8 +96,6 @@ constexpr std::array<ControlDef, kControlCount> kControls{{
     make_label("标签6", 340, 28, 53, 25, kShortArrow, kArrow),
 }};
 
-constexpr WindowDef kMainWindow{kWindowTitle, kWindowWidth, kWindowHeight, &window_created};
-
 constexpr int count_tab_stops() {
   int count = 0;
   for (const ControlDef& control : kControls) count += control.tab_stop() ? 1 : 0;
@@ -118,8 +115,6 @@ constexpr std::array<int, kFocusCount> derive_focus_order() {
 constinit const std::array<int, kFocusCount> kFocusOrder = derive_focus_order();
 
 }  // namespace
-
-const WindowDef& main_window() { return kMainWindow; }
 
 std::span<const ControlDef, kControlCount> controls() { return kControls; }
 

@@ -13,6 +13,7 @@
 
 #include "calc/boxes.h"
 #include "calc/text.h"
+#include "model/skin_switch.h"
 
 namespace kalvoro::model {
 
@@ -70,20 +71,15 @@ inline constexpr int kControlCount = 36;
 // checks this count at compile time.
 inline constexpr int kFocusCount = 18;
 
-// MainWindow: title and outer size (caption and frame included).
-inline constexpr Text kWindowTitle = "Kalvoro";
-inline constexpr int kWindowWidth = 625;
-inline constexpr int kWindowHeight = 228;
-
-// The window's own record: what it shows and the handler of its created
-// event (run once, after every control exists and before the window is
-// first shown).
+// The window's own record: its title, its outer size at 96 DPI (caption and
+// frame included) and the handler of its created event (run once, after
+// every control exists and before the window is first shown).
 struct WindowDef {
   Text title;
   int width, height;
   ClickHandler on_created;
 };
-const WindowDef& main_window();
+inline constexpr WindowDef kMainWindow{"Kalvoro", 625, 228, &window_created};
 
 // The controls in definition order: index 0 is the topmost in the stacking
 // order.
@@ -106,8 +102,8 @@ struct Point {
   int x, y;
   friend constexpr bool operator==(Point, Point) = default;
 };
-constexpr Point centred_origin(int screen_width, int screen_height, int width = kWindowWidth,
-                               int height = kWindowHeight) {
+constexpr Point centred_origin(int screen_width, int screen_height, int width = kMainWindow.width,
+                               int height = kMainWindow.height) {
   return {(screen_width - width) / 2, (screen_height - height) / 2};
 }
 

@@ -5,14 +5,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
-#include <new>
 
 #include "skin/canvas.h"
 #include "skin/skin_internal.h"
 #include "win32/dpi.h"
 #include "win32/handle.h"
+#include "win32/wide_text.h"
 
 namespace kalvoro::skin::detail {
 
@@ -116,30 +115,6 @@ void parent_background(HWND window, HDC dc, const RECT& area) {
   if (!erased) FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
 }
 
-// The caption of a window, read for drawing it.
-class Caption {
- public:
-  explicit Caption(HWND window) {
-    const int announced = GetWindowTextLengthW(window);
-    if (announced <= 0 || announced == INT_MAX) return;
-    const auto capacity = static_cast<std::size_t>(announced) + 1;
-    text_ = static_cast<wchar_t*>(::operator new(capacity * sizeof(wchar_t)));
-    text_[0] = L'\0';
-    size_ = static_cast<std::size_t>(std::max(GetWindowTextW(window, text_, announced + 1), 0));
-  }
-  Caption(const Caption&) = delete;
-  Caption& operator=(const Caption&) = delete;
-  ~Caption() { ::operator delete(text_); }
-
-  const wchar_t* c_str() const { return text_ != nullptr ? text_ : L""; }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-
- private:
-  wchar_t* text_ = nullptr;
-  std::size_t size_ = 0;
-};
-
 HFONT font_of(HWND window) {
   const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -153,7 +128,7 @@ bool shows_focus(HWND window) {
 
 // Caption text in `area`: centred both ways for push buttons, wrapped onto
 // more lines only where the button asks for it (BS_MULTILINE).
-void draw_caption(HDC dc, const Caption& text, RECT area, UINT horizontal, bool multiline) {
+void draw_caption(HDC dc, const win32::WideText& text, RECT area, UINT horizontal, bool multiline) {
   if (text.empty()) return;
   const int length = static_cast<int>(text.size());
   if (!multiline) {
@@ -214,7 +189,8 @@ void paint_push_button(const Skinned& control, HDC target, const RECT& client) {
   SetTextColor(dc, state == ButtonState::disabled ? scheme.text_disabled : scheme.text);
   RECT text_area{px(3), px(2), width - px(3), height - px(2)};
   if (state == ButtonState::pressed) OffsetRect(&text_area, line, line);
-  draw_caption(dc, Caption(control.window), text_area, DT_CENTER, (style & BS_MULTILINE) != 0);
+  draw_caption(dc, win32::window_text(control.window), text_area, DT_CENTER,
+               (style & BS_MULTILINE) != 0);
 
   canvas.copy_to_target();
 }
@@ -286,7 +262,7 @@ void paint_check_or_radio(const Skinned& control, HDC target, const RECT& client
   }
   SetBkMode(dc, TRANSPARENT);
   if (!enabled) SetTextColor(dc, scheme.text_disabled);
-  const Caption text(window);
+  const win32::WideText text = win32::window_text(window);
   draw_caption(dc, text, text_area, mark_right ? DT_RIGHT : DT_LEFT, (style & BS_MULTILINE) != 0);
   if (!text.empty() && shows_focus(window)) {
     RECT measured = text_area;
@@ -315,7 +291,7 @@ void paint_group_box(const Skinned& control, HDC dc, const RECT& client) {
   const RECT outline{client.left, client.top + metrics.tmHeight / 2, client.right, client.bottom};
   frame(dc, outline, control.scheme->frame, px(1));
 
-  const Caption text(window);
+  const win32::WideText text = win32::window_text(window);
   if (text.empty()) return;
   RECT caption{px(8), 0, client.right - px(8), metrics.tmHeight};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption, DT_SINGLELINE | DT_CALCRECT);

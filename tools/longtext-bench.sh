@@ -14,23 +14,12 @@
 # Without $DISPLAY it runs itself again under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 characters=${1:-40000}
 clicks=${2:-3}
 kind=${3:-digits}
 
-if [[ -z ${DISPLAY:-} ]]; then
-  exec xvfb-run -a bash "$0" "$@"
-fi
-
-build=${KALVORO_BUILD_DIR:-}
-if [[ -z $build ]]; then
-  build=$root/build/windows
-  cmake --preset windows >/dev/null
-fi
-cmake --build "$build" --target kalvoro plain_edit longtext_driver >/dev/null
-
-source tools/bench-prefix.sh
+bench_targets=(kalvoro plain_edit longtext_driver)
+source tools/bench-setup.sh
 kalvoro=$(win "$build/app/kalvoro.exe")
 plain=$(win "$build/tools/longtext/plain_edit.exe")
 

@@ -11,21 +11,10 @@
 # Without $DISPLAY it runs itself again under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 runs=${1:-31}
 
-if [[ -z ${DISPLAY:-} ]]; then
-  exec xvfb-run -a bash "$0" "$@"
-fi
-
-build=${KALVORO_BUILD_DIR:-}
-if [[ -z $build ]]; then
-  build=$root/build/windows
-  cmake --preset windows >/dev/null
-fi
-cmake --build "$build" --target kalvoro minimal_window controls_window startup_driver >/dev/null
-
-source tools/bench-prefix.sh
+bench_targets=(kalvoro minimal_window controls_window startup_driver)
+source tools/bench-setup.sh
 
 out=$build/startup-bench.txt
 # Wine's output goes to a file, never a pipe (its services inherit it).

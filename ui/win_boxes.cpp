@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstring>
-#include <new>
 
 namespace kalvoro::ui {
 
@@ -11,19 +10,6 @@ namespace {
 constexpr UINT kGbkCodePage = 936;
 
 }  // namespace
-
-WideText::WideText(std::size_t length)
-    : units_(static_cast<wchar_t*>(::operator new((length + 1) * sizeof(wchar_t)))), size_(length) {
-  std::memset(units_, 0, (length + 1) * sizeof(wchar_t));
-}
-
-WideText::~WideText() { ::operator delete(units_); }
-
-void WideText::shorten(std::size_t length) noexcept {
-  if (length >= size_) return;
-  size_ = length;
-  units_[length] = L'\0';
-}
 
 WideText utf16_from_gbk(Text text) {
   const std::size_t length = text_length(text);

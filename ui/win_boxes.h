@@ -5,49 +5,17 @@
 
 #include <windows.h>
 
-#include <cstddef>
 #include <span>
 #include <string_view>
-#include <utility>
 
 #include "calc/boxes.h"
 #include "model/window_definition.h"
+#include "win32/wide_text.h"
 
 namespace kalvoro::ui {
 
 using model::kControlCount;
-
-// A UTF-16 text held for a call into the system: `size()` units and a NUL
-// after them. Its block comes from operator new, so running out of memory
-// ends where every other allocation of the program's does.
-class WideText {
- public:
-  WideText() noexcept = default;
-  // `length` units, all NUL, and the ending NUL.
-  explicit WideText(std::size_t length);
-  WideText(WideText&& other) noexcept
-      : units_(std::exchange(other.units_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-  WideText& operator=(WideText&& other) noexcept {
-    std::swap(units_, other.units_);
-    std::swap(size_, other.size_);
-    return *this;
-  }
-  WideText(const WideText&) = delete;
-  WideText& operator=(const WideText&) = delete;
-  ~WideText();
-
-  wchar_t* data() noexcept { return units_; }
-  const wchar_t* c_str() const noexcept { return units_ != nullptr ? units_ : L""; }
-  std::size_t size() const noexcept { return size_; }
-  bool empty() const noexcept { return size_ == 0; }
-  std::wstring_view view() const noexcept { return {c_str(), size_}; }
-  // Keeps the first `length` units (at most size()) and puts the NUL after them.
-  void shorten(std::size_t length) noexcept;
-
- private:
-  wchar_t* units_ = nullptr;
-  std::size_t size_ = 0;
-};
+using win32::WideText;
 
 // GBK -> UTF-16. An absent text gives "". Bytes that are no GBK character
 // become the replacement the system chooses.

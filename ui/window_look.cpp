@@ -57,8 +57,8 @@ std::ptrdiff_t index_of(const ControlDef& control) {
 
 }  // namespace
 
-WindowLook::WindowLook() {
-  [[maybe_unused]] const Fonts none = set_dpi(model::kDefinitionDpi);
+WindowLook::WindowLook(int dpi) {
+  [[maybe_unused]] const Fonts none = set_dpi(dpi);
   const auto all = controls();
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].kind == ControlKind::edit_box) {
@@ -71,6 +71,8 @@ WindowLook::~WindowLook() = default;
 
 WindowLook::Fonts WindowLook::set_dpi(int dpi) {
   Fonts fonts;
+  if (dpi == dpi_) return fonts;
+  dpi_ = dpi;
   fonts[static_cast<std::size_t>(FontId::default_gui)].reset(default_gui_font(dpi));
   fonts[static_cast<std::size_t>(FontId::yahei_14_bold)].reset(
       request_font(kYaHei, model::scaled_font_height(-14, dpi)));

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "model/scale.h"
 #include "model/window_definition.h"
 #include "win32/handle.h"
 
@@ -22,18 +23,22 @@ class WindowLook {
   // never deleted).
   using Fonts = std::array<GdiObject<HFONT>, 4>;
 
-  // Requests the fonts of the definition at 96 DPI (face, height, weight
-  // 700, proof quality) and one solid background brush per edit box.
-  WindowLook();
+  // Requests the fonts of the definition for a window at `dpi` (face,
+  // height, weight 700, proof quality; see set_dpi) and one solid background
+  // brush per edit box.
+  explicit WindowLook(int dpi = model::kDefinitionDpi);
   ~WindowLook();
   WindowLook(const WindowLook&) = delete;
   WindowLook& operator=(const WindowLook&) = delete;
 
-  // Requests the fonts again for a window at `dpi`: each height scaled
-  // from its 96-DPI value, and a copy of the default GUI font scaled from
-  // the system DPI where the window's differs. Gives back the fonts it
-  // replaces, for the caller to release once no control uses them.
+  // The fonts for a window at `dpi`: each height scaled from its 96-DPI
+  // value, and a copy of the default GUI font scaled from the system DPI
+  // where the window's differs. Gives back the fonts it replaces, for the
+  // caller to release once no control uses them; at the DPI the look
+  // already has, nothing is requested and nothing given back.
   Fonts set_dpi(int dpi);
+  // The DPI the look's fonts are for: the window's.
+  int dpi() const noexcept { return dpi_; }
 
   // The font a control is given (WM_SETFONT).
   HFONT font_for(const ControlDef& control) const;
@@ -51,6 +56,7 @@ class WindowLook {
   HBRUSH colour_edit(HDC dc, const ControlDef& control) const;
 
  private:
+  int dpi_ = 0;  // the DPI of fonts_; 0 before the first set_dpi
   Fonts fonts_{};
   std::array<GdiObject<HBRUSH>, kControlCount> brushes_{};  // edit boxes only
 };

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "model/scale.h"
+#include "win32/handle.h"
 
 namespace kalvoro::win32 {
 
@@ -28,9 +29,8 @@ inline int system_dpi() {
   using Function = UINT(WINAPI*)();
   static const auto for_system = dpi_detail::user32_function<Function>("GetDpiForSystem");
   if (for_system != nullptr) return static_cast<int>(for_system());
-  const HDC screen = GetDC(nullptr);
-  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr, false);
+  const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
   return dpi > 0 ? dpi : model::kDefinitionDpi;
 }
 

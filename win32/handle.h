@@ -56,11 +56,10 @@ class SelectedObject {
   HGDIOBJ previous_;
 };
 
-// A USER object released by its own function.
+// An icon, destroyed with its owner.
 using OwnedIcon = Owned<HICON, &DestroyIcon>;
-using OwnedWindow = Owned<HWND, &DestroyWindow>;
 
-// GetDC / GetWindowDC paired with ReleaseDC.
+// GetDC / GetWindowDC paired with ReleaseDC; a null window gives the screen.
 class WindowDc {
  public:
   WindowDc(HWND window, bool whole_window) noexcept

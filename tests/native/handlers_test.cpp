@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tests/support/text_ledger.h"
 #include "model/memory_boxes.h"
+#include "tests/support/text_ledger.h"
 
 namespace kalvoro {
 namespace {

@@ -99,10 +99,10 @@ TEST(WindowDefinition, EachButtonAndKeyIsBoundToItsOwnHandler) {
     EXPECT_EQ(c.on_key_down, expected->on_key_down) << c.name;
   }
   EXPECT_EQ(bound, 4) << "a binding is missing";
-  EXPECT_EQ(main_window().on_created, &window_created);
-  EXPECT_STREQ(main_window().title, "Kalvoro");
-  EXPECT_EQ(main_window().width, 625);
-  EXPECT_EQ(main_window().height, 228);
+  EXPECT_EQ(kMainWindow.on_created, &window_created);
+  EXPECT_STREQ(kMainWindow.title, "Kalvoro");
+  EXPECT_EQ(kMainWindow.width, 625);
+  EXPECT_EQ(kMainWindow.height, 228);
 }
 
 TEST(WindowDefinition, CentredOriginTruncatesAndMayBeNegative) {

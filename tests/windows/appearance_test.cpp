@@ -223,9 +223,9 @@ TEST(ProgramFile, CarriesTheVersionInformation) {
   ASSERT_NE(version_variable, nullptr) << "KALVORO_VERSION is not set";
   const std::string version_text = version_variable;
   unsigned parts[4] = {};
-  ASSERT_EQ(std::sscanf(version_text.c_str(), "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2],
-                        &parts[3]),
-            4)
+  ASSERT_EQ(
+      std::sscanf(version_text.c_str(), "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]),
+      4)
       << version_text;
   const std::wstring version(version_text.begin(), version_text.end());
   DWORD ignored = 0;
@@ -254,7 +254,7 @@ TEST(ProgramFile, CarriesTheVersionInformation) {
     const wchar_t* expected;
   } strings[] = {
       {L"FileVersion", version.c_str()}, {L"ProductVersion", version.c_str()},
-      {L"FileDescription", L"Kalvoro"}, {L"ProductName", L"Kalvoro"},
+      {L"FileDescription", L"Kalvoro"},  {L"ProductName", L"Kalvoro"},
       {L"Comments", L"Kalvoro"},
   };
   for (const auto& s : strings) {

@@ -119,8 +119,8 @@ class ScaleTest : public ::testing::Test {
 TEST_F(ScaleTest, ClientAreaAndEveryControlFollowTheDpi) {
   const HWND window = app_->main_window();
   const SIZE frame96 = frame_at(window, 96), frame = frame_at(window, dpi_);
-  const int client96_width = model::kWindowWidth - frame96.cx;
-  const int client96_height = model::kWindowHeight - frame96.cy;
+  const int client96_width = model::kMainWindow.width - frame96.cx;
+  const int client96_height = model::kMainWindow.height - frame96.cy;
   RECT client{};
   GetClientRect(window, &client);
   expect_scaled(client.right, client96_width, "client width");
@@ -256,7 +256,7 @@ TEST(SmallScreen, KeepsTheFullSizeAtTheCentredPlace) {
   SetProcessDPIAware();
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
   const int screen_height = GetSystemMetrics(SM_CYSCREEN);
-  if (screen_width >= model::kWindowWidth && screen_height >= model::kWindowHeight) {
+  if (screen_width >= model::kMainWindow.width && screen_height >= model::kMainWindow.height) {
     GTEST_SKIP() << "the screen holds the window";
   }
   const std::unique_ptr<App> app = start_program();
@@ -265,8 +265,8 @@ TEST(SmallScreen, KeepsTheFullSizeAtTheCentredPlace) {
   const model::Point centred = model::centred_origin(screen_width, screen_height);
   EXPECT_EQ(outer.left, centred.x);
   EXPECT_EQ(outer.top, centred.y);
-  EXPECT_EQ(outer.right - outer.left, model::kWindowWidth);
-  EXPECT_EQ(outer.bottom - outer.top, model::kWindowHeight);
+  EXPECT_EQ(outer.right - outer.left, model::kMainWindow.width);
+  EXPECT_EQ(outer.bottom - outer.top, model::kMainWindow.height);
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ inline bool shade_of(Colour p, Colour text) {
   return close_to(p.red, text.red) && close_to(p.green, text.green) && close_to(p.blue, text.blue);
 }
 
-
 // Pixels of a screen rectangle, row by row from the top.
 class Capture {
  public:
