@@ -19,7 +19,7 @@
 
 #include "calc/handlers.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference.h"
+#include "tests/support/reference.h"
 #include "model/memory_boxes.h"
 
 namespace {
@@ -129,11 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kRow.range) {
       const std::size_t dash = result.find(kDash);
       FUZZ_CHECK(dash != std::string_view::npos, box_name(box) + " shows " + hex(shown));
-      FUZZ_CHECK(is_number_text(result.substr(0, dash)) &&
-                     is_number_text(result.substr(dash + kDash.size())),
+      FUZZ_CHECK(reference::is_number_text(result.substr(0, dash)) &&
+                     reference::is_number_text(result.substr(dash + kDash.size())),
                  box_name(box) + " shows " + hex(shown));
     } else {
-      FUZZ_CHECK(is_number_text(result), box_name(box) + " shows " + hex(shown));
+      FUZZ_CHECK(reference::is_number_text(result), box_name(box) + " shows " + hex(shown));
     }
   }
   return 0;
