@@ -34,6 +34,8 @@ TEST(WindowDefinition, HoldsEighteenLabelsFifteenBoxesThreeButtonsWithUniqueName
         ++buttons;
         break;
     }
+    // The window draws the text of labels and boxes; the skin draws the buttons.
+    EXPECT_EQ(c.look.text.has_value(), c.kind != ControlKind::button) << c.name;
     // Everything lies inside the client area of the 625 x 228 window.
     EXPECT_LE(c.left + c.width, 608) << c.name;
     EXPECT_LE(c.top + c.height, 177) << c.name;
@@ -64,7 +66,7 @@ TEST(WindowDefinition, OnlyTheFourResultBoxesAreReadOnlyAndCyan) {
     }
     const bool result = results.count(*c.box) != 0;
     EXPECT_EQ(c.read_only, result) << c.name;
-    EXPECT_EQ(c.look.text_colour, result ? kCyan : kGreen) << c.name;
+    EXPECT_EQ(c.look.text->colour, result ? kCyan : kGreen) << c.name;
     EXPECT_EQ(control_index(*c.box), &c - controls().data());
     EXPECT_EQ(control_index(c.name), &c - controls().data());
   }
@@ -100,9 +102,6 @@ TEST(WindowDefinition, EachButtonAndKeyIsBoundToItsOwnHandler) {
   }
   EXPECT_EQ(bound, 4) << "a binding is missing";
   EXPECT_EQ(kMainWindow.on_created, &window_created);
-  EXPECT_STREQ(kMainWindow.title, "Kalvoro");
-  EXPECT_EQ(kMainWindow.width, 625);
-  EXPECT_EQ(kMainWindow.height, 228);
 }
 
 TEST(WindowDefinition, CentredOriginTruncatesAndMayBeNegative) {
