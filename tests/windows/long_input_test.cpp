@@ -5,8 +5,9 @@
 // place; then each row's button is clicked for real. Every result must be
 // the worked example's, and every box must still hold its whole text.
 //
-// The times (paste until the program answers again, click to result) are
-// printed, not asserted: the limits below only tell a hang from an answer.
+// The times (click to focus, paste until the program answers again, click
+// to result) are printed, not asserted: the limits below only tell a hang
+// from an answer.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -178,8 +179,15 @@ TEST(LongInput, MegabytePastesGiveTheWorkedExamplesAndStayWhole) {
     ASSERT_NE(box, nullptr);
 
     ASSERT_TRUE(put_on_clipboard(text));
+    // The focus comes once the program is done with the box pasted before:
+    // after the paste has been answered it still lays out and paints that
+    // megabyte, which after a megabyte of blanks takes about as long as the
+    // paste itself (4.9 and 5.1 s measured on a busy machine, past the 5 s
+    // this wait once had). Its limit, too, only tells a hang.
+    const LARGE_INTEGER clicked = now();
     click(centre_of(box));
-    ASSERT_TRUE(wait_until([&] { return app.focus() == box; }));
+    ASSERT_TRUE(wait_until([&] { return app.focus() == box; }, kPasteLimitMs)) << "no focus";
+    const double focus_seconds = seconds_since(clicked);
     const LARGE_INTEGER start = now();
     press('V', {VK_CONTROL});
     const bool arrived = wait_until(
@@ -188,8 +196,9 @@ TEST(LongInput, MegabytePastesGiveTheWorkedExamplesAndStayWhole) {
     const double paste_seconds = seconds_since(start);
     const std::wstring held = whole_text_of(box, kPasteLimitMs);
     ASSERT_TRUE(arrived && held == text) << first_difference(held, text);
-    std::printf("[ measured ] %s: %zu characters (%s) pasted in %.3f s\n",
-                name_of(input.box).c_str(), text.size(), name_of(shape), paste_seconds);
+    std::printf("[ measured ] %s: focused in %.3f s, %zu characters (%s) pasted in %.3f s\n",
+                name_of(input.box).c_str(), focus_seconds, text.size(), name_of(shape),
+                paste_seconds);
   }
 
   for (const testing::WorkedExample& example : testing::worked_examples()) {
