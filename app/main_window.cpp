@@ -44,7 +44,7 @@ ChildClass child_class(const ControlDef& control) {
       return {L"EDIT",
               WS_TABSTOP | ES_AUTOHSCROLL |
                   static_cast<DWORD>(control.look.text->align == model::Align::centre ? ES_CENTER
-                                                                                     : ES_LEFT) |
+                                                                                      : ES_LEFT) |
                   static_cast<DWORD>(control.read_only ? ES_READONLY : 0),
               WS_EX_STATICEDGE};
     case ControlKind::button:

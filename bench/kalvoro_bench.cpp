@@ -18,8 +18,8 @@
 #include "calc/decimal_to_binary.h"
 #include "calc/handlers.h"
 #include "calc/numeric.h"
-#include "model/memory_boxes.h"
 #include "fpu/evaluation_rule.h"
+#include "model/memory_boxes.h"
 
 namespace kalvoro::bench {
 namespace {

@@ -14,7 +14,9 @@ namespace kalvoro::rows {
 struct ThrowDistance {
   EditBox first_focal, image, chip, second_focal;
   EditBox result;
-  constexpr std::array<EditBox, 4> inputs() const { return {first_focal, image, chip, second_focal}; }
+  constexpr std::array<EditBox, 4> inputs() const {
+    return {first_focal, image, chip, second_focal};
+  }
   constexpr std::array<EditBox, 1> results() const { return {result}; }
 };
 inline constexpr ThrowDistance kThrowDistance{EditBox::编辑框1, EditBox::编辑框2, EditBox::编辑框3,
@@ -26,7 +28,9 @@ inline constexpr ThrowDistance kThrowDistance{EditBox::编辑框1, EditBox::编�
 struct ImageSize {
   EditBox distance, chip, first_focal, second_focal;
   EditBox result;
-  constexpr std::array<EditBox, 4> inputs() const { return {distance, chip, first_focal, second_focal}; }
+  constexpr std::array<EditBox, 4> inputs() const {
+    return {distance, chip, first_focal, second_focal};
+  }
   constexpr std::array<EditBox, 1> results() const { return {result}; }
 };
 inline constexpr ImageSize kImageSize{EditBox::编辑框11, EditBox::编辑框8, EditBox::编辑框10,

@@ -20,8 +20,8 @@
 #include "calc/handlers.h"
 #include "calc/rows.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/support/reference.h"
 #include "model/memory_boxes.h"
+#include "tests/support/reference.h"
 
 namespace {
 

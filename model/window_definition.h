@@ -1,6 +1,6 @@
-// MainWindow as data: the window's title, size and created handler, and its
-// 36 controls with their kind, name, place, size, initial text, appearance
-// and bound events, in definition order.
+// MainWindow as data: the window's title, size and created handler, its
+// fonts, and its 36 controls with their kind, name, place, size, initial
+// text, appearance and bound events, in definition order.
 // Everything that creates, stacks, orders the focus of, paints or dispatches
 // to the controls reads this one table.
 #pragma once
@@ -40,13 +40,11 @@ struct FontDef {
 
 // By FontId.
 inline constexpr std::array<FontDef, kFontCount> kFonts{{
-    {nullptr, 0},                                 // default_gui
+    {nullptr, 0},                               // default_gui
     {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", -14},  // caption: 微软雅黑
     {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", -16},  // colon: 微软雅黑
-    {"\xCB\xCE\xCC\xE5", -16},                     // box_text: 宋体
+    {"\xCB\xCE\xCC\xE5", -16},                  // box_text: 宋体
 }};
-
-constexpr const FontDef& font_def(FontId font) { return kFonts[static_cast<std::size_t>(font)]; }
 
 enum class Align : std::uint8_t { left, centre };
 

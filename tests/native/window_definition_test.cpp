@@ -140,6 +140,13 @@ TEST(DisplayScale, FontHeightsNeverRoundUp) {
   EXPECT_EQ(scaled_font_height(-14, 192), -28);
 }
 
+// The header's example: 按钮4's place at 144 DPI. Its edges are scaled:
+// left 790.5 -> 791, top 228, right 910.5 -> 911, bottom 265.5 -> 266.
+TEST(DisplayScale, PlacesScaleTheirEdges) {
+  EXPECT_EQ(scaled(Place{527, 152, 80, 25}, 144), (Place{791, 228, 120, 38}));
+  EXPECT_EQ(scaled(Place{527, 152, 80, 25}, 96), (Place{527, 152, 80, 25}));
+}
+
 // Scaling edge by edge keeps the layout: at every DPI each control edge
 // stands in the same order to every other control's edges as at 96 DPI
 // (touching ones still touch, overlapping ones still overlap, gaps stay

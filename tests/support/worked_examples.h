@@ -56,7 +56,9 @@ inline const std::vector<WorkedExample>& worked_examples() {
       {"screen sides",
        "按钮4",
        &calc_screen_sides,
-       {{kScreenSides.diagonal, "100"}, {kScreenSides.width_part, "16"}, {kScreenSides.height_part, "9"}},
+       {{kScreenSides.diagonal, "100"},
+        {kScreenSides.width_part, "16"},
+        {kScreenSides.height_part, "9"}},
        {{kScreenSides.length, "2.2138" + kMetre}, {kScreenSides.height, "1.2453" + kMetre}}},
   };
   return examples;

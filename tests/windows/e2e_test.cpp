@@ -58,15 +58,16 @@ class KalvoroTest : public ::testing::Test {
 
 TEST_F(KalvoroTest, StartsCentredWithEveryControlInPlaceAndFocusInTheFirstBox) {
   const HWND window = app_->main_window();
-  EXPECT_EQ(text_of(window), L"Kalvoro");
+  const model::WindowDef& table = model::kMainWindow;
+  EXPECT_EQ(text_of(window), from_gbk(table.title));
   RECT outer{};
   GetWindowRect(window, &outer);
-  EXPECT_EQ(outer.right - outer.left, 625);
-  EXPECT_EQ(outer.bottom - outer.top, 228);
+  EXPECT_EQ(outer.right - outer.left, table.width);
+  EXPECT_EQ(outer.bottom - outer.top, table.height);
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
   const int screen_height = GetSystemMetrics(SM_CYSCREEN);
-  EXPECT_EQ(outer.left, (screen_width - 625) / 2) << "screen width " << screen_width;
-  EXPECT_EQ(outer.top, (screen_height - 228) / 2) << "screen height " << screen_height;
+  EXPECT_EQ(outer.left, (screen_width - table.width) / 2) << "screen width " << screen_width;
+  EXPECT_EQ(outer.top, (screen_height - table.height) / 2) << "screen height " << screen_height;
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
   EXPECT_TRUE(style & WS_SYSMENU);

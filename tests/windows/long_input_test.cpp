@@ -224,8 +224,8 @@ TEST(LongInput, MegabytePastesGiveTheWorkedExamplesAndStayWhole) {
   // Nothing pasted was lost or altered by the clicks.
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const std::wstring held = whole_text_of(app.control(inputs[i].box), kPasteLimitMs);
-    EXPECT_TRUE(held == pasted[i]) << name_of(inputs[i].box) << ": "
-                                   << first_difference(held, pasted[i]);
+    EXPECT_TRUE(held == pasted[i])
+        << name_of(inputs[i].box) << ": " << first_difference(held, pasted[i]);
   }
 }
 

@@ -306,8 +306,10 @@ TEST(Soak, ClicksAndCreditKeysLeaveNoObjectsAndNoMemoryBehind) {
   for (const Soak::Row& row : soak.rows()) click(centre_of(app.control(row.button)));
   for (const testing::WorkedExample& example : testing::worked_examples()) {
     for (const testing::BoxText& result : example.results) {
-      EXPECT_TRUE(wait_until([&] { return to_gbk(text_of(app.control(result.box))) == result.text; }))
-          << example.row << ": " << to_gbk(text_of(app.control(result.box)));
+      EXPECT_TRUE(wait_until([&] {
+        return to_gbk(text_of(app.control(result.box))) == result.text;
+      })) << example.row
+          << ": " << to_gbk(text_of(app.control(result.box)));
     }
   }
   CloseHandle(process);
