@@ -128,7 +128,6 @@ TEST_F(HandlerTest, ScreenSides) {
     const char* height_text;
   };
   const Case cases[] = {
-      {"ratio swapped swaps the results", "100", "9", "16", "1.2453", "2.2138"},
       {"trailing zeros dropped", "100", "4", "3", "2.032", "1.524"},
       {"unrounded height 1.8288000000000002", "120", "4", "3", "2.4384", "1.8288"},
       {"84 inch", "84", "16", "9", "1.8596", "1.046"},
@@ -138,8 +137,6 @@ TEST_F(HandlerTest, ScreenSides) {
       {"whole ratio typed in the left box reads as 16", "100", "16:9", "", "2.54", "0"},
       {"diagonal empty", "", "16", "9", "0", "0"},
       {"both ratio parts empty: 0 / 0", "100", "", "", "-1.#IND", "-1.#IND"},
-      {"negative diagonal: only squares are used", "-100", "16", "9", "2.2138", "1.2453"},
-      {"negative ratio part", "100", "-16", "9", "2.2138", "1.2453"},
   };
   for (const Case& c : cases) {
     type(kScreenSides.diagonal, c.diagonal);
@@ -148,6 +145,36 @@ TEST_F(HandlerTest, ScreenSides) {
     calc_screen_sides();
     EXPECT_EQ(shown(kScreenSides.length), c.length_text + kMetre) << c.why;
     EXPECT_EQ(shown(kScreenSides.height), c.height_text + kMetre) << c.why;
+  }
+}
+
+// The worked example with the ratio's parts swapped or a sign changed: each
+// part gives its own side, and only squares are used.
+TEST_F(HandlerTest, ScreenSidesFollowTheRatioAndIgnoreSigns) {
+  const WorkedExample& example = testing::screen_sides_example();
+  const auto input = [&](EditBox box) { return testing::text_of(example.inputs, box); };
+  const std::string& length = testing::text_of(example.results, kScreenSides.length);
+  const std::string& height = testing::text_of(example.results, kScreenSides.height);
+  struct Case {
+    const char* why;
+    std::string diagonal, width, height;
+    std::string length_text, height_text;
+  };
+  const Case cases[] = {
+      {"ratio swapped swaps the results", input(kScreenSides.diagonal),
+       input(kScreenSides.height_part), input(kScreenSides.width_part), height, length},
+      {"negative diagonal", "-" + input(kScreenSides.diagonal), input(kScreenSides.width_part),
+       input(kScreenSides.height_part), length, height},
+      {"negative ratio part", input(kScreenSides.diagonal), "-" + input(kScreenSides.width_part),
+       input(kScreenSides.height_part), length, height},
+  };
+  for (const Case& c : cases) {
+    type(kScreenSides.diagonal, c.diagonal);
+    type(kScreenSides.width_part, c.width);
+    type(kScreenSides.height_part, c.height);
+    calc_screen_sides();
+    EXPECT_EQ(shown(kScreenSides.length), c.length_text) << c.why;
+    EXPECT_EQ(shown(kScreenSides.height), c.height_text) << c.why;
   }
 }
 

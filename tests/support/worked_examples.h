@@ -64,6 +64,15 @@ inline const std::vector<WorkedExample>& worked_examples() {
   return examples;
 }
 
+// The text of `box` among `texts` ("" when it is not there).
+inline const std::string& text_of(const std::vector<BoxText>& texts, EditBox box) {
+  static const std::string kNone;
+  for (const BoxText& t : texts) {
+    if (t.box == box) return t.text;
+  }
+  return kNone;
+}
+
 // Each row by itself.
 inline const WorkedExample& throw_distance_example() { return worked_examples()[0]; }
 inline const WorkedExample& image_size_example() { return worked_examples()[1]; }
