@@ -39,9 +39,12 @@ ChildClass child_class(const ControlDef& control) {
       // Labels paint themselves (WM_DRAWITEM) and never take the focus.
       return {L"STATIC", SS_OWNERDRAW, 0};
     case ControlKind::edit_box:
-      // Single line, scrolling sideways as typed, centred; a thin sunken edge.
+      // Single line, scrolling sideways as typed, aligned as the table says;
+      // a thin sunken edge.
       return {L"EDIT",
-              WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER |
+              WS_TABSTOP | ES_AUTOHSCROLL |
+                  static_cast<DWORD>(control.look.text->align == model::Align::centre ? ES_CENTER
+                                                                                      : ES_LEFT) |
                   static_cast<DWORD>(control.read_only ? ES_READONLY : 0),
               WS_EX_STATICEDGE};
     case ControlKind::button:
@@ -325,7 +328,7 @@ bool MainWindow::on_draw_item(const DRAWITEMSTRUCT& item) {
 LRESULT MainWindow::on_colour(HDC dc, HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
   const int index = control_of(control);
   if (index >= 0 && definition(index).kind == ControlKind::edit_box) {
-    return reinterpret_cast<LRESULT>(look_.colour_edit(dc, definition(index)));
+    return reinterpret_cast<LRESULT>(look_.colour_edit(dc, index));
   }
   return BaseWindow::handle_message(message, wparam, lparam);
 }

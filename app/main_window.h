@@ -33,7 +33,8 @@ class MainWindow final : public BaseWindow {
   void show();
 
   // The window's pre-processing of a queued message: true when the message
-  // is consumed (a window key, or a key withheld by a key-down handler).
+  // is consumed (a window key). A control's key-down event never consumes
+  // its key: the key goes on to the control.
   bool preprocess(const MSG& message);
 
  protected:

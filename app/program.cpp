@@ -4,9 +4,9 @@
 
 #include "app/failure_injection.h"
 #include "app/fatal.h"
-#include "app/fp_environment.h"
 #include "app/main_window.h"
 #include "calc/text.h"
+#include "fpu/evaluation_rule.h"
 #include "model/dispatch.h"
 #include "model/exit_routine.h"
 #include "model/skin_switch.h"
@@ -35,7 +35,7 @@ void program_exit_routine() {}
 int program_main() {
   // The command line is not read: arguments, if any, change nothing.
   // The evaluation rule holds from here on, before any calculation.
-  set_evaluation_environment();
+  fpu::set_evaluation_environment();
   set_out_of_memory_handler(&out_of_memory);
   arrange_injected_failure();
   // The window's created handler reaches the skinning service through this.

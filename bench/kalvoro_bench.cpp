@@ -18,8 +18,8 @@
 #include "calc/decimal_to_binary.h"
 #include "calc/handlers.h"
 #include "calc/numeric.h"
+#include "fpu/evaluation_rule.h"
 #include "model/memory_boxes.h"
-#include "tests/support/evaluation_rule.h"
 
 namespace kalvoro::bench {
 namespace {
@@ -353,7 +353,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace kalvoro::bench
 
 int main(int argc, char** argv) {
-  kalvoro::testing::set_evaluation_environment();
+  kalvoro::fpu::set_evaluation_environment();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // Make the inputs before any timing starts.

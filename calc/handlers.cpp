@@ -3,6 +3,7 @@
 #include "calc/boxes.h"
 #include "calc/fp_environment.h"
 #include "calc/numeric.h"
+#include "calc/rows.h"
 #include "calc/text.h"
 
 namespace kalvoro {
@@ -17,7 +18,7 @@ constexpr double kMillimetresPerMetre = 1000.0;
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kSquare = 2.0;
 constexpr std::int32_t kRangePlaces = 1;  // rows 1 and 2: one decimal place
-constexpr std::int32_t kSidePlaces = 4;   // row 3: four decimal places
+constexpr std::int32_t kSidePlaces = 4;   // row 3: the screen sides' decimal places
 
 // read_text, parse_single of the text ("" when none came back), release_text.
 float read_single(EditBox box) {
@@ -54,7 +55,7 @@ void write_range(EditBox box, double first, double second, Text unit) {
 // metres, W:H the ratio, N the square of the side's own part (W for the
 // length, H for the height). A = D^2, M = A * N, S = W^2 + H^2 and Q = M / S
 // are each stored as a double before the next step uses them; L is rounded
-// to four places and written with the unit.
+// to kSidePlaces places and written with the unit.
 void write_side(EditBox box, double D, float part, float W, float H) {
   const double A = power(D, kSquare);
   const double N = power(part, kSquare);
@@ -72,10 +73,11 @@ void write_side(EditBox box, double D, float part, float W, float H) {
 }  // namespace
 
 void calc_throw_distance() {
-  const float f1 = read_single(EditBox::编辑框1);
-  const float image_mm = scaled_single(EditBox::编辑框2, kMillimetresPerInch);
-  const float chip_mm = scaled_single(EditBox::编辑框3, kMillimetresPerInch);
-  const float f2 = read_single(EditBox::编辑框5);
+  constexpr rows::ThrowDistance row = rows::kThrowDistance;
+  const float f1 = read_single(row.first_focal);
+  const float image_mm = scaled_single(row.image, kMillimetresPerInch);
+  const float chip_mm = scaled_single(row.chip, kMillimetresPerInch);
+  const float f2 = read_single(row.second_focal);
 
   // F x I is exact as a double (two singles); the two divisions follow each
   // other in extended precision and are rounded to a double once.
@@ -85,14 +87,15 @@ void calc_throw_distance() {
   };
   const double d1 = distance(f1);
   const double d2 = distance(f2);
-  write_range(EditBox::编辑框4, d1, d2, texts::kMetre);
+  write_range(row.result, d1, d2, texts::kMetre);
 }
 
 void calc_image_size() {
-  const float throw_mm = scaled_single(EditBox::编辑框11, kMillimetresPerMetre);
-  const float chip_mm = scaled_single(EditBox::编辑框8, kMillimetresPerInch);
-  const float f1 = read_single(EditBox::编辑框10);
-  const float f2 = read_single(EditBox::编辑框6);
+  constexpr rows::ImageSize row = rows::kImageSize;
+  const float throw_mm = scaled_single(row.distance, kMillimetresPerMetre);
+  const float chip_mm = scaled_single(row.chip, kMillimetresPerInch);
+  const float f1 = read_single(row.first_focal);
+  const float f2 = read_single(row.second_focal);
 
   const double product = static_cast<double>(throw_mm) * static_cast<double>(chip_mm);
   const auto diagonal = [&](float focal) {
@@ -101,21 +104,22 @@ void calc_image_size() {
   // The right box's focal length gives the first number.
   const double d1 = diagonal(f2);
   const double d2 = diagonal(f1);
-  write_range(EditBox::编辑框7, d1, d2, texts::kInch);
+  write_range(row.result, d1, d2, texts::kInch);
 }
 
 void calc_screen_sides() {
-  const float G = read_single(EditBox::编辑框9);  // the diagonal in inches
-  const float W = read_single(EditBox::编辑框15);
-  const float H = read_single(EditBox::编辑框14);
+  constexpr rows::ScreenSides row = rows::kScreenSides;
+  const float G = read_single(row.diagonal);  // the diagonal in inches
+  const float W = read_single(row.width_part);
+  const float H = read_single(row.height_part);
 
   const double D = static_cast<double>(static_cast<Extended>(G) * kMetresPerInch);
-  write_side(EditBox::编辑框16, D, W, W, H);
-  write_side(EditBox::编辑框17, D, H, W, H);
+  write_side(row.length, D, W, W, H);
+  write_side(row.height, D, H, W, H);
 }
 
-void credit_key_down(std::int32_t key_code, std::int32_t /*modifier_state*/) {
-  if (key_code == kEndKey) write_text(EditBox::编辑框7, texts::kCredit);
+void credit_key_down(std::int32_t key_code, [[maybe_unused]] std::int32_t modifier_state) {
+  if (key_code == kEndKey) write_text(rows::kImageSize.result, texts::kCredit);
 }
 
 }  // namespace kalvoro

@@ -13,7 +13,7 @@
 
 #include "calc/numeric.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference.h"
+#include "tests/support/reference.h"
 
 namespace {
 
@@ -72,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&value, pattern, sizeof value);
 
   const std::string text = formatted(value);
-  const std::string expected = reference_format_number(value);
+  const std::string expected = reference::format_number(value);
   FUZZ_CHECK(text == expected, "format_number(" + bits_of(value) + ") = \"" + text +
                                    "\", reference \"" + expected + "\"");
-  FUZZ_CHECK(is_number_text(text), "not a number text: \"" + text + "\"");
+  FUZZ_CHECK(reference::is_number_text(text), "not a number text: \"" + text + "\"");
 
   // Places -3..8; the handlers use 1 and 4.
   const std::int32_t places = size > 8 ? data[8] % 12 - 3 : 1;

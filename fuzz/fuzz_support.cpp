@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "tests/support/evaluation_rule.h"
+#include "fpu/evaluation_rule.h"
 
 namespace kalvoro::fuzz {
 
@@ -38,7 +38,7 @@ void out_of_memory() { fail(__FILE__, __LINE__, "out of memory", "a text allocat
 
 void install_once() {
   static const bool installed = [] {
-    testing::set_evaluation_environment();
+    fpu::set_evaluation_environment();
     set_text_allocator({&counted_allocate, &counted_release});
     set_out_of_memory_handler(&out_of_memory);
     return true;

@@ -18,9 +18,10 @@
 #include <vector>
 
 #include "calc/handlers.h"
+#include "calc/rows.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference.h"
 #include "model/memory_boxes.h"
+#include "tests/support/reference.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ constexpr std::string_view kDash = "\xA1\xAA";
 [[maybe_unused]] constexpr std::string_view kMetre = "\xC3\xD7";
 [[maybe_unused]] constexpr std::string_view kInch = "\xB4\xE7";
 
+// The row's boxes as calc/rows.h names them, inputs in the handler's
+// reading order (the order of their texts in a fuzz input).
 struct Row {
   void (*click)();
   std::vector<EditBox> inputs;
@@ -40,13 +43,19 @@ struct Row {
   std::string_view unit;
 };
 
+template <class Boxes>
+Row row_of(void (*click)(), const Boxes& boxes, bool range, std::string_view unit) {
+  const auto inputs = boxes.inputs();
+  const auto outputs = boxes.results();
+  return {click, {inputs.begin(), inputs.end()}, {outputs.begin(), outputs.end()}, range, unit};
+}
+
 #if KALVORO_FUZZ_ROW == 1
-const Row kRow{&calc_throw_distance, {编辑框1, 编辑框2, 编辑框3, 编辑框5}, {编辑框4}, true, kMetre};
+const Row kRow = row_of(&calc_throw_distance, rows::kThrowDistance, true, kMetre);
 #elif KALVORO_FUZZ_ROW == 2
-const Row kRow{&calc_image_size, {编辑框11, 编辑框8, 编辑框10, 编辑框6}, {编辑框7}, true, kInch};
+const Row kRow = row_of(&calc_image_size, rows::kImageSize, true, kInch);
 #elif KALVORO_FUZZ_ROW == 3
-const Row kRow{
-    &calc_screen_sides, {编辑框9, 编辑框15, 编辑框14}, {编辑框16, 编辑框17}, false, kMetre};
+const Row kRow = row_of(&calc_screen_sides, rows::kScreenSides, false, kMetre);
 #else
 #error "KALVORO_FUZZ_ROW must be 1, 2 or 3"
 #endif
@@ -129,11 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kRow.range) {
       const std::size_t dash = result.find(kDash);
       FUZZ_CHECK(dash != std::string_view::npos, box_name(box) + " shows " + hex(shown));
-      FUZZ_CHECK(is_number_text(result.substr(0, dash)) &&
-                     is_number_text(result.substr(dash + kDash.size())),
+      FUZZ_CHECK(reference::is_number_text(result.substr(0, dash)) &&
+                     reference::is_number_text(result.substr(dash + kDash.size())),
                  box_name(box) + " shows " + hex(shown));
     } else {
-      FUZZ_CHECK(is_number_text(result), box_name(box) + " shows " + hex(shown));
+      FUZZ_CHECK(reference::is_number_text(result), box_name(box) + " shows " + hex(shown));
     }
   }
   return 0;

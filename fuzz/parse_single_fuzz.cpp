@@ -9,7 +9,7 @@
 
 #include "calc/numeric.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference.h"
+#include "tests/support/reference.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text[bytes.size()] = '\0';
 
   const float got = parse_single(text.get());
-  const float expected = reference_parse_single(bytes);
+  const float expected = reference::parse(bytes).single;
   FUZZ_CHECK(same_bits(got, expected),
              "parse_single " + bits_of(got) + ", reference " + bits_of(expected));
 
   const std::string folded = fold_full_width(text.get());
-  FUZZ_CHECK(folded == reference_fold(bytes), "fold_full_width gave " + hex(folded));
+  FUZZ_CHECK(folded == reference::fold(bytes), "fold_full_width gave " + hex(folded));
   const float again = parse_single(folded.c_str());
   FUZZ_CHECK(same_bits(again, got),
              "folded copy reads " + bits_of(again) + ", text " + bits_of(got));

@@ -7,14 +7,14 @@ namespace kalvoro::model {
 namespace {
 
 // Looks by group.
-constexpr Appearance kInputCaption{kCaptionGrey, kBlack, FontId::yahei_14_bold, Align::centre};
-constexpr Appearance kResultCaption{kResultPeach, kBlack, FontId::yahei_14_bold, Align::centre};
-constexpr Appearance kDashLabel{kGreen, kBlack, FontId::default_gui, Align::left};
-constexpr Appearance kColonLabel{kGreen, kBlack, FontId::yahei_16_bold, Align::left};
-constexpr Appearance kArrow{kArrowOrange, kBlack, FontId::song_16_bold, Align::left};
-constexpr Appearance kInputBox{kGreen, kBlack, FontId::song_16_bold, Align::centre};
-constexpr Appearance kResultBox{kCyan, kBlack, FontId::song_16_bold, Align::centre};
-constexpr Appearance kButton{kBlack, kBlack, FontId::default_gui, Align::centre};
+constexpr Appearance kInputCaption{FontId::caption, TextLook{kCaptionGrey, kBlack, Align::centre}};
+constexpr Appearance kResultCaption{FontId::caption, TextLook{kResultPeach, kBlack, Align::centre}};
+constexpr Appearance kDashLabel{FontId::default_gui, TextLook{kGreen, kBlack, Align::left}};
+constexpr Appearance kColonLabel{FontId::colon, TextLook{kGreen, kBlack, Align::left}};
+constexpr Appearance kArrow{FontId::box_text, TextLook{kArrowOrange, kBlack, Align::left}};
+constexpr Appearance kInputBox{FontId::box_text, TextLook{kGreen, kBlack, Align::centre}};
+constexpr Appearance kResultBox{FontId::box_text, TextLook{kCyan, kBlack, Align::centre}};
+constexpr Appearance kButton{FontId::default_gui};
 
 // Captions, GBK.
 constexpr Text kScreenHeight = "\xC6\xC1\xC4\xBB\xB8\xDF\xB6\xC8";                  // 屏幕高度

@@ -1,11 +1,12 @@
-// MainWindow as data: the window's title, size and created handler, and its
-// 36 controls with their kind, name, place, size, initial text, appearance
-// and bound events, in definition order.
+// MainWindow as data: the window's title, size and created handler, its
+// fonts, and its 36 controls with their kind, name, place, size, initial
+// text, appearance and bound events, in definition order.
 // Everything that creates, stacks, orders the focus of, paints or dispatches
 // to the controls reads this one table.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,14 +20,31 @@ namespace kalvoro::model {
 
 enum class ControlKind : std::uint8_t { label, edit_box, button };
 
-// The fonts a control can ask for (face, character height, weight); each is
-// requested once per window.
+// The fonts a control can ask for, by what they are for; kFonts gives each
+// its face and height. Each is requested once per window.
 enum class FontId : std::uint8_t {
-  default_gui,    // the system's default GUI font
-  yahei_14_bold,  // "微软雅黑", height -14, weight 700
-  yahei_16_bold,  // "微软雅黑", height -16, weight 700
-  song_16_bold,   // "宋体", height -16, weight 700
+  default_gui,  // the system's default GUI font: the "—" labels and the buttons
+  caption,      // the captions over the boxes
+  colon,        // the ratio's colon
+  box_text,     // the boxes' texts and the arrows
 };
+inline constexpr std::size_t kFontCount = 4;
+
+// A font as the window asks for it: its face (GBK; nullptr for the system's
+// default GUI font, which has its own) and its character height at 96 DPI
+// (negative: the em height in pixels). Every named font is bold.
+struct FontDef {
+  Text face;
+  int height;
+};
+
+// By FontId.
+inline constexpr std::array<FontDef, kFontCount> kFonts{{
+    {nullptr, 0},                               // default_gui
+    {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", -14},  // caption: 微软雅黑
+    {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", -16},  // colon: 微软雅黑
+    {"\xCB\xCE\xCC\xE5", -16},                  // box_text: 宋体
+}};
 
 enum class Align : std::uint8_t { left, centre };
 
@@ -42,11 +60,19 @@ inline constexpr Rgb kGreen{0, 255, 0};
 inline constexpr Rgb kCyan{0, 255, 255};
 inline constexpr Rgb kArrowOrange{255, 128, 0};
 
-struct Appearance {
-  Rgb text_colour;
+// How a label or an edit box shows its text: colours and alignment (of the
+// caption in its label, of the text in its box).
+struct TextLook {
+  Rgb colour;
   Rgb background;
-  FontId font;
   Align align;
+};
+
+// A control's font, and the look of its text where the window draws it: a
+// button has none, the skin draws it.
+struct Appearance {
+  FontId font;
+  std::optional<TextLook> text{};  // labels and edit boxes only
 };
 
 using ClickHandler = void (*)();

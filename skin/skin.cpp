@@ -130,9 +130,10 @@ void redraw(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-// Draws a button-like control or an up-down control at once, outside
-// WM_PAINT: the standard procedures paint state changes (press, focus,
-// enable) straight into a window DC, and the skin paints over them.
+// Draws a button-like control, an up-down control or a combo box's frame at
+// once, outside WM_PAINT: the standard procedures paint state changes
+// (press, focus, enable) straight into a window DC, and the skin paints over
+// them.
 void repaint_now(const Skinned& record) {
   if (!IsWindowVisible(record.window)) return;
   const win32::WindowDc dc(record.window, false);

@@ -39,7 +39,7 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 
 if [[ -n ${DISPLAY:-} && -z ${KALVORO_UNDER_XVFB:-} ]]; then
   # The prefix (fonts, window settings) is made once and kept.
-  [[ -f $prefix/system.reg ]] || bash tools/wine-prefix.sh "$prefix" $dpi >/dev/null
+  [[ -f $prefix/system.reg ]] || bash tools/wine-prefix.sh "$prefix" ${dpi:+"$dpi"} >/dev/null
   trap 'bash tools/wine-prefix.sh "$prefix" stop' EXIT
   echo "starting $exe"
   "$wine" "$exe" >"$prefix.run.log" 2>&1
@@ -56,7 +56,7 @@ if [[ -z ${KALVORO_UNDER_XVFB:-} ]]; then
 fi
 # xvfb-run sets DISPLAY; this part runs inside it. A prefix made on another
 # display would keep a server bound to it, so it is made afresh here.
-bash tools/wine-prefix.sh "$prefix" $dpi >/dev/null
+bash tools/wine-prefix.sh "$prefix" ${dpi:+"$dpi"} >/dev/null
 trap 'bash tools/wine-prefix.sh "$prefix" stop' EXIT
 "$wine" "$exe" >"$prefix.run.log" 2>&1 &
 program=$!

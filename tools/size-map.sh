@@ -8,6 +8,13 @@
 # The map describes the last link; build first:
 #   cmake --build --preset windows --target kalvoro && tools/size-map.sh
 set -euo pipefail
+case ${1:-} in
+  -h | --help)
+    sed -n '2,9s/^# \{0,1\}//p' "$0"
+    exit 0
+    ;;
+  -*) echo "usage: $0 [build dir] [objects per library]" >&2; exit 2 ;;
+esac
 build=${1:-$(dirname "$0")/../build/windows}
 top=${2:-8}
 map=$build/app/kalvoro.map

@@ -13,24 +13,33 @@ namespace {
 using model::Align;
 using model::ControlKind;
 using model::controls;
-using model::FontId;
+using model::FontDef;
 using model::kBlack;
 using model::Rgb;
+using model::TextLook;
+
+// The code page of the table's texts.
+constexpr UINT kGbk = 936;
 
 COLORREF colour_ref(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
-
-// The face names as UTF-16: "微软雅黑" and "宋体".
-constexpr const wchar_t* kYaHei = L"\u5FAE\u8F6F\u96C5\u9ED1";
-constexpr const wchar_t* kSong = L"\u5B8B\u4F53";
 
 // Every named font of the window is asked for with the same fields: bold,
 // upright, the face's own width, the default character set and precisions,
 // proof quality; only the face and the character height (negative: em
-// height in pixels) differ.
-HFONT request_font(const wchar_t* face, int height) {
-  return CreateFontW(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, face);
+// height in pixels), both from the table, differ.
+HFONT request_font(const FontDef& font, int dpi) {
+  LOGFONTW logical{};
+  logical.lfHeight = model::scaled_font_height(font.height, dpi);
+  logical.lfWeight = FW_BOLD;
+  logical.lfCharSet = DEFAULT_CHARSET;
+  logical.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  logical.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  logical.lfQuality = PROOF_QUALITY;
+  logical.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  if (MultiByteToWideChar(kGbk, 0, font.face, -1, logical.lfFaceName, LF_FACESIZE) == 0) {
+    return nullptr;
+  }
+  return CreateFontIndirectW(&logical);
 }
 
 // The system's default GUI font for a window at `dpi`: the stock object
@@ -48,12 +57,8 @@ HFONT default_gui_font(int dpi) {
   return CreateFontIndirectW(&font);
 }
 
-// Index of a control of the definition, or -1 for a record from elsewhere.
-std::ptrdiff_t index_of(const ControlDef& control) {
-  const auto all = controls();
-  const std::ptrdiff_t index = &control - all.data();
-  return index >= 0 && index < kControlCount ? index : -1;
-}
+// The look of a label's or an edit box's text.
+const TextLook& text_look(const ControlDef& control) { return *control.look.text; }
 
 }  // namespace
 
@@ -62,7 +67,7 @@ WindowLook::WindowLook(int dpi) {
   const auto all = controls();
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].kind == ControlKind::edit_box) {
-      brushes_[i].reset(CreateSolidBrush(colour_ref(all[i].look.background)));
+      brushes_[i].reset(CreateSolidBrush(colour_ref(text_look(all[i]).background)));
     }
   }
 }
@@ -73,13 +78,10 @@ WindowLook::Fonts WindowLook::set_dpi(int dpi) {
   Fonts fonts;
   if (dpi == dpi_) return fonts;
   dpi_ = dpi;
-  fonts[static_cast<std::size_t>(FontId::default_gui)].reset(default_gui_font(dpi));
-  fonts[static_cast<std::size_t>(FontId::yahei_14_bold)].reset(
-      request_font(kYaHei, model::scaled_font_height(-14, dpi)));
-  fonts[static_cast<std::size_t>(FontId::yahei_16_bold)].reset(
-      request_font(kYaHei, model::scaled_font_height(-16, dpi)));
-  fonts[static_cast<std::size_t>(FontId::song_16_bold)].reset(
-      request_font(kSong, model::scaled_font_height(-16, dpi)));
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    const FontDef& font = model::kFonts[i];
+    fonts[i].reset(font.face == nullptr ? default_gui_font(dpi) : request_font(font, dpi));
+  }
   std::swap(fonts, fonts_);
   return fonts;
 }
@@ -101,7 +103,8 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
   RECT area = item.rcItem;
 
   // Step 1: the whole rectangle in the label's background colour.
-  SetDCBrushColor(dc, colour_ref(control.look.background));
+  const TextLook& look = text_look(control);
+  SetDCBrushColor(dc, colour_ref(look.background));
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 
   // Step 2: nothing more for an empty caption.
@@ -112,11 +115,11 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
   // before the DC goes back to the system.
   const win32::SelectedObject font(dc, font_for(control));
   const int old_mode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF old_colour = SetTextColor(dc, colour_ref(control.look.text_colour));
+  const COLORREF old_colour = SetTextColor(dc, colour_ref(look.colour));
 
-  // Step 4: one line, vertically centred; without DT_NOCLIP DrawText cuts
-  // the text off at the label's edges.
-  const UINT horizontal = control.look.align == Align::centre ? DT_CENTER : DT_LEFT;
+  // Step 4: one line, vertically centred, cut off at the label's edges
+  // (DrawText clips to the rectangle, DT_NOCLIP not being given).
+  const UINT horizontal = look.align == Align::centre ? DT_CENTER : DT_LEFT;
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | horizontal);
 
@@ -124,18 +127,12 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
   SetBkMode(dc, old_mode);
 }
 
-HBRUSH WindowLook::colour_edit(HDC dc, const ControlDef& control) const {
-  SetTextColor(dc, colour_ref(control.look.text_colour));
-  SetBkColor(dc, colour_ref(control.look.background));
-  const std::ptrdiff_t index = index_of(control);
-  if (index >= 0) {
-    const HBRUSH own = brushes_[static_cast<std::size_t>(index)].get();
-    if (own != nullptr) return own;
-  }
-  // A record outside the definition has no brush of its own: the DC brush
-  // in its background colour stands in.
-  SetDCBrushColor(dc, colour_ref(control.look.background));
-  return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+HBRUSH WindowLook::colour_edit(HDC dc, int index) const {
+  const auto at = static_cast<std::size_t>(index);
+  const TextLook& look = text_look(controls()[at]);
+  SetTextColor(dc, colour_ref(look.colour));
+  SetBkColor(dc, colour_ref(look.background));
+  return brushes_[at].get();
 }
 
 }  // namespace kalvoro::ui

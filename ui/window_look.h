@@ -21,11 +21,11 @@ class WindowLook {
  public:
   // By FontId; default_gui stays empty while the stock font serves (it is
   // never deleted).
-  using Fonts = std::array<GdiObject<HFONT>, 4>;
+  using Fonts = std::array<GdiObject<HFONT>, model::kFontCount>;
 
-  // Requests the fonts of the definition for a window at `dpi` (face,
-  // height, weight 700, proof quality; see set_dpi) and one solid background
-  // brush per edit box.
+  // Requests the fonts of the definition for a window at `dpi` (face and
+  // height from model::kFonts, weight 700, proof quality; see set_dpi) and
+  // one solid background brush per edit box.
   explicit WindowLook(int dpi = model::kDefinitionDpi);
   ~WindowLook();
   WindowLook(const WindowLook&) = delete;
@@ -50,10 +50,10 @@ class WindowLook {
   // caption on one line, vertically centred, transparent background.
   void draw_label(const DRAWITEMSTRUCT& item, const ControlDef& control) const;
 
-  // WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC of an edit box (read-only boxes send
-  // the latter): sets text and background colours on `dc` and gives the box's
-  // own brush.
-  HBRUSH colour_edit(HDC dc, const ControlDef& control) const;
+  // WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC of the edit box at `index` in
+  // controls() (read-only boxes send the latter): sets text and background
+  // colours on `dc` and gives the box's own brush.
+  HBRUSH colour_edit(HDC dc, int index) const;
 
  private:
   int dpi_ = 0;  // the DPI of fonts_; 0 before the first set_dpi

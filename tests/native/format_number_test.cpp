@@ -1,5 +1,6 @@
 // format_number: named cases with their exact texts, the special values by
-// bit pattern, and the ownership of every Text it hands out.
+// bit pattern, the ownership of every Text it hands out, and the leading
+// digits it starts from.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "calc/decimal_digits.h"
 #include "calc/numeric.h"
 #include "calc/text.h"
 #include "tests/support/text_ledger.h"
@@ -121,6 +123,27 @@ TEST_F(FormatNumberTest, OneBlockPerTextAtMostTwentyBytes) {
     EXPECT_EQ(ledger_.handed_out(), before + 1);
     EXPECT_LE(std::strlen(text), 20u) << text;
     release_text(text);
+  }
+}
+
+// The header's examples of the leading digits, by both paths.
+TEST(LeadingDigits, TruncatedEighteenDigitsAndThePowerOfTheFirst) {
+  struct Row {
+    double value;
+    std::uint64_t digits;
+    int exponent;
+  };
+  const Row rows[] = {
+      {1000000000.0005, 100000000000049996, 9},  // 1000000000.000499963760375976...
+      {5e-324, 494065645841246544, -324},        // the smallest subnormal
+  };
+  for (const Row& row : rows) {
+    const detail::LeadingDigits exact = detail::leading_digits_exact(row.value);
+    EXPECT_EQ(exact.digits, row.digits) << row.value;
+    EXPECT_EQ(exact.exponent, row.exponent) << row.value;
+    const detail::LeadingDigits chosen = detail::leading_digits(row.value);
+    EXPECT_EQ(chosen.digits, row.digits) << row.value;
+    EXPECT_EQ(chosen.exponent, row.exponent) << row.value;
   }
 }
 

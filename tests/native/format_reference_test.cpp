@@ -1,12 +1,11 @@
-// format_number and round_places against slow, obviously right references in
-// exact rational arithmetic (GMP), swept with fixed seeds.
+// format_number and round_places against the exact references
+// (tests/support/reference.h), swept with fixed seeds.
 //
 // format reference: the exact decimal expansion of |v| as a digit string,
 // then both half-up roundings and the notation done on the string.
 // round_places reference: every step on exact rationals, rounded to extended
 // (64-bit significand) and to double (53 bits, subnormals, overflow to inf)
 // exactly where the rule stores or forms a value.
-#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -21,6 +20,7 @@
 #include "calc/decimal_digits.h"
 #include "calc/numeric.h"
 #include "calc/text.h"
+#include "tests/support/reference.h"
 
 namespace kalvoro {
 namespace {
@@ -31,101 +31,7 @@ constexpr int kMaxReported = 10;
 std::uint64_t bits_of(double x) { return std::bit_cast<std::uint64_t>(x); }
 double from_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
 
-// |v| = m * 2^e2 exactly (finite v).
-void split(double v, mpz_class& m, long& e2) {
-  const std::uint64_t b = bits_of(v);
-  const long field = static_cast<long>((b >> 52) & 0x7FF);
-  const std::uint64_t fraction = b & 0xFFFFFFFFFFFFFull;
-  const std::uint64_t mantissa = field == 0 ? fraction : fraction | (1ull << 52);
-  m = mpz_class(static_cast<unsigned long>(mantissa));
-  e2 = field == 0 ? -1074 : field - 1075;
-}
-
-// ---------------------------------------------------------------------------
-// format reference
-
-// Adds one unit in the last place of a digit string; true when the carry
-// runs out of the first digit (the string is then all zeros).
-bool increment(std::string& digits) {
-  for (std::size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return false;
-    }
-    digits[i] = '0';
-  }
-  return true;
-}
-
-// Rounds to `keep` digits half up by digit keep + 1 alone.
-void round_digits(std::string& digits, std::size_t keep, long& x) {
-  const bool up = digits[keep] >= '5';
-  digits.resize(keep);
-  if (up && increment(digits)) {
-    digits = "1" + std::string(keep - 1, '0');
-    ++x;
-  }
-}
-
-void strip_fraction_zeros(std::string& s) {
-  if (s.find('.') == std::string::npos) return;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-}
-
-std::string reference_format(double v) {
-  const std::uint64_t b = bits_of(v);
-  const bool negative = (b >> 63) != 0;
-  if ((b & 0x7FF0000000000000ull) == 0x7FF0000000000000ull) {
-    const std::uint64_t fraction = b & 0xFFFFFFFFFFFFFull;
-    if (fraction == 0) return negative ? "-1.#INF" : "1.#INF";
-    if (b == 0xFFF8000000000000ull) return "-1.#IND";
-    const bool quiet = (fraction >> 51) != 0;
-    return std::string(negative ? "-" : "") + (quiet ? "1.#QNAN" : "1.#SNAN");
-  }
-  if (v == 0) return "0";
-
-  // The exact decimal expansion: |v| = integer / 10^scale with all digits
-  // of `integer` written out (m * 2^e2 = m * 5^-e2 / 10^-e2).
-  mpz_class m;
-  long e2 = 0;
-  split(v, m, e2);
-  mpz_class integer = m;
-  long scale = 0;
-  if (e2 >= 0) {
-    integer <<= static_cast<mp_bitcnt_t>(e2);
-  } else {
-    mpz_class five;
-    mpz_ui_pow_ui(five.get_mpz_t(), 5, static_cast<unsigned long>(-e2));
-    integer *= five;
-    scale = -e2;
-  }
-  std::string digits = integer.get_str();
-  // |v| = 0.digits x 10^(size - scale): the first digit stands at 10^x.
-  long x = static_cast<long>(digits.size()) - scale - 1;
-  if (digits.size() < 18) digits.append(18 - digits.size(), '0');
-  digits.resize(18);
-
-  round_digits(digits, 17, x);
-  round_digits(digits, 13, x);
-
-  std::string s;
-  if (x >= 0 && x <= 12) {
-    s = digits.substr(0, static_cast<std::size_t>(x + 1)) + "." +
-        digits.substr(static_cast<std::size_t>(x + 1));
-    strip_fraction_zeros(s);
-  } else if (x < 0 && x >= -4) {
-    s = "0." + std::string(static_cast<std::size_t>(-x - 1), '0') + digits;
-    strip_fraction_zeros(s);
-  } else {
-    s = digits.substr(0, 1) + "." + digits.substr(1);
-    strip_fraction_zeros(s);
-    std::string e = std::to_string(x < 0 ? -x : x);
-    while (e.size() < 3) e = "0" + e;
-    s += std::string("e") + (x < 0 ? "-" : "+") + e;
-  }
-  return negative ? "-" + s : s;
-}
+std::string reference_format(double v) { return reference::format_number(v); }
 
 std::string format(double v) {
   Text t = format_number(v);
@@ -331,100 +237,7 @@ TEST(FormatReference, DigitBoundaries) {
   expect_formats_agree(values);
 }
 
-// ---------------------------------------------------------------------------
-// round_places reference
-
-// A non-negative binary floating-point value: n * 2^q, or infinity.
-struct Binary {
-  bool infinite = false;
-  mpq_class value;
-};
-
-mpq_class times_pow2(mpq_class x, long k) {
-  if (k >= 0) {
-    mpq_mul_2exp(x.get_mpq_t(), x.get_mpq_t(), static_cast<mp_bitcnt_t>(k));
-  } else {
-    mpq_div_2exp(x.get_mpq_t(), x.get_mpq_t(), static_cast<mp_bitcnt_t>(-k));
-  }
-  return x;
-}
-
-// Rounds x >= 0 to nearest, ties to even, to a `precision`-bit significand
-// whose last place is never below 2^min_quantum (subnormals); a result of
-// 2^(max_exponent + 1) or more is infinite.
-Binary round_to(const mpq_class& x, long precision, long min_quantum, long max_exponent) {
-  if (x == 0) return Binary{false, mpq_class(0)};
-  // e = floor(log2 x): 2^(bn - bd - 1) < x < 2^(bn - bd + 1).
-  long e = static_cast<long>(mpz_sizeinbase(x.get_num_mpz_t(), 2)) -
-           static_cast<long>(mpz_sizeinbase(x.get_den_mpz_t(), 2));
-  if (x < times_pow2(mpq_class(1), e)) --e;
-  const long quantum = std::max(e - precision + 1, min_quantum);
-  const mpq_class scaled = times_pow2(x, -quantum);
-  mpz_class n;
-  mpz_fdiv_q(n.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-  const mpq_class rest = scaled - mpq_class(n);
-  if (rest > mpq_class(1, 2) || (rest == mpq_class(1, 2) && mpz_odd_p(n.get_mpz_t()))) ++n;
-  mpq_class result = times_pow2(mpq_class(n), quantum);
-  if (result >= times_pow2(mpq_class(1), max_exponent + 1)) return Binary{true, mpq_class(0)};
-  return Binary{false, result};
-}
-
-Binary to_extended(const mpq_class& x) { return round_to(x, 64, -16445, 16383); }
-Binary to_double(const Binary& x) { return x.infinite ? x : round_to(x.value, 53, -1074, 1023); }
-// Formed in extended, stored as a double: two roundings.
-Binary extended_then_double(const mpq_class& x) { return to_double(to_extended(x)); }
-
-mpq_class exact(double a) {
-  mpz_class m;
-  long e2 = 0;
-  split(a, m, e2);
-  return times_pow2(mpq_class(m), e2);
-}
-
-double as_double(const Binary& x) {
-  if (x.infinite) return INFINITY;
-  if (x.value == 0) return 0.0;
-  // Exactly a double by construction: odd m (below 2^53) times 2^(z - d),
-  // with 2^z the power of two in the numerator and 2^d the denominator.
-  const mp_bitcnt_t z = mpz_scan1(x.value.get_num_mpz_t(), 0);
-  const long d = static_cast<long>(mpz_sizeinbase(x.value.get_den_mpz_t(), 2)) - 1;
-  const mpz_class m = x.value.get_num() >> z;
-  return std::ldexp(m.get_d(), static_cast<int>(static_cast<long>(z) - d));
-}
-
-double reference_round_places(double v, int places) {
-  if (v == 0 || std::isnan(v)) return v;
-  if (std::isinf(v)) return v;
-  const bool negative = std::signbit(v);
-  const mpq_class a = exact(std::fabs(v));
-  mpz_class s_int;
-  mpz_ui_pow_ui(s_int.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(places)));
-  const mpq_class s(s_int);
-
-  // The scaled value t, formed in extended and stored as a double.
-  Binary t{false, a};
-  if (places > 0) t = extended_then_double(a * s);
-  if (places < 0) t = extended_then_double(a / s);
-  double result = 0;
-  if (t.infinite) {
-    result = INFINITY;  // u, i and r infinite; inf / s or inf * s is inf
-  } else {
-    // u = t + nudge, formed in extended and stored as a double.
-    const Binary u = extended_then_double(t.value + exact(1e-12));
-    // Integer part and fraction; half goes up.
-    mpz_class i;
-    mpz_fdiv_q(i.get_mpz_t(), u.value.get_num_mpz_t(), u.value.get_den_mpz_t());
-    const mpq_class f = u.value - mpq_class(i);
-    const mpq_class r = f >= mpq_class(1, 2) ? mpq_class(i + 1) : mpq_class(i);
-    // Unscaled in extended, rounded once to a double.
-    Binary back{false, r};
-    if (places > 0) back = extended_then_double(r / s);
-    if (places < 0) back = extended_then_double(r * s);
-    if (places == 0) back = to_double(to_extended(r));
-    result = as_double(back);
-  }
-  return negative ? -result : result;
-}
+double reference_round_places(double v, int places) { return reference::round_places(v, places); }
 
 TEST(RoundPlacesReference, ReferenceAgreesWithNamedCases) {
   EXPECT_EQ(reference_round_places(0.04999999999995, 1), 0.1);

@@ -10,20 +10,20 @@
 #include <cstdint>
 #include <limits>
 
-#include "tests/support/evaluation_rule.h"
+#include "fpu/evaluation_rule.h"
 
 namespace kalvoro {
 namespace {
 
-using testing::set_evaluation_environment;
+using fpu::set_evaluation_environment;
 
 TEST(EvaluationEnvironment, StartUpPutsBothUnitsUnderTheRule) {
   // Away from the rule first: both units rounding upward.
   ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
-  ASSERT_NE(testing::sse_control_status() & 0x6000u, 0u);
+  ASSERT_NE(fpu::sse_control_status() & 0x6000u, 0u);
   set_evaluation_environment();
-  EXPECT_EQ(testing::x87_control_word() & 0x1F3F, 0x037F & 0x1F3F);  // masks, precision, rounding
-  EXPECT_EQ(testing::sse_control_status() & ~0x3Fu, 0x1F80u);        // status flags aside
+  EXPECT_EQ(fpu::x87_control_word() & 0x1F3F, 0x037F & 0x1F3F);  // masks, precision, rounding
+  EXPECT_EQ(fpu::sse_control_status() & ~0x3Fu, 0x1F80u);        // status flags aside
 }
 
 TEST(EvaluationEnvironment, ChainsKeepSixtyFourBitsAndInvalidGivesTheDefaultNaN) {

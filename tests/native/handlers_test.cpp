@@ -6,19 +6,24 @@
 
 #include <string>
 
+#include "calc/rows.h"
 #include "model/memory_boxes.h"
 #include "tests/support/text_ledger.h"
+#include "tests/support/worked_examples.h"
 
 namespace kalvoro {
 namespace {
 
-using enum EditBox;
+using rows::kImageSize;
+using rows::kScreenSides;
+using rows::kThrowDistance;
+using testing::kDash;
+using testing::kInch;
+using testing::kMetre;
 using testing::OutOfMemory;
 using testing::TextLedger;
+using testing::WorkedExample;
 
-const std::string kDash = "\xA1\xAA";
-const std::string kMetre = "\xC3\xD7";
-const std::string kInch = "\xB4\xE7";
 const std::string kCredit =
     "\xD7\xF7\xD5\xDF"
     "Dovrane";
@@ -32,6 +37,9 @@ class HandlerTest : public ::testing::Test {
     EXPECT_EQ(ledger_.bad_releases(), 0u);
   }
   void type(EditBox box, const std::string& text) { boxes_.type(box, text); }
+  void type(const WorkedExample& example) {
+    for (const testing::BoxText& input : example.inputs) type(input.box, input.text);
+  }
   const std::string& shown(EditBox box) const { return boxes_.shown(box); }
 
   TextLedger ledger_;
@@ -48,9 +56,18 @@ struct RangeCase {
   std::string expected;
 };
 
+TEST_F(HandlerTest, EachRowGivesItsWorkedExample) {
+  for (const WorkedExample& example : testing::worked_examples()) {
+    type(example);
+    example.click();
+    for (const testing::BoxText& result : example.results) {
+      EXPECT_EQ(shown(result.box), result.text) << example.row;
+    }
+  }
+}
+
 TEST_F(HandlerTest, ThrowDistance) {
   const RangeCase cases[] = {
-      {"worked example", "20", "30", "0.7", "100", "2.9" + kDash + "4.3" + kMetre},
       {"never sorted: the left box gives the first number", "30", "20", "0.7", "100",
        "4.3" + kDash + "2.9" + kMetre},
       {"empty box counts as 0, shown without a point", "", "30", "0.7", "100",
@@ -67,20 +84,19 @@ TEST_F(HandlerTest, ThrowDistance) {
       {"every box empty", "", "", "", "", "-1.#IND" + kDash + "-1.#IND" + kMetre},
   };
   for (const RangeCase& c : cases) {
-    type(编辑框1, c.left_focal);
-    type(编辑框5, c.right_focal);
-    type(编辑框3, c.chip);
-    type(编辑框2, c.other);
+    type(kThrowDistance.first_focal, c.left_focal);
+    type(kThrowDistance.second_focal, c.right_focal);
+    type(kThrowDistance.chip, c.chip);
+    type(kThrowDistance.image, c.other);
     calc_throw_distance();
-    EXPECT_EQ(shown(编辑框4), c.expected) << c.why;
+    EXPECT_EQ(shown(kThrowDistance.result), c.expected) << c.why;
   }
 }
 
 TEST_F(HandlerTest, ImageSize) {
   const RangeCase cases[] = {
-      {"worked example: the right box gives the first number", "20", "30", "0.7", "3",
-       "70" + kDash + "105" + kInch},
-      {"focal lengths swapped", "30", "20", "0.7", "3", "105" + kDash + "70" + kInch},
+      {"focal lengths swapped: the right box gives the first number", "30", "20", "0.7", "3",
+       "105" + kDash + "70" + kInch},
       {"chip stored as single puts D below the half: 43.74999699630137", "16", "16", "0.7", "1",
        "43.7" + kDash + "43.7" + kInch},
       {"one decimal kept", "20.5", "30", "0.7", "3", "70" + kDash + "102.4" + kInch},
@@ -93,12 +109,12 @@ TEST_F(HandlerTest, ImageSize) {
        "-70" + kDash + "-105" + kInch},
   };
   for (const RangeCase& c : cases) {
-    type(编辑框10, c.left_focal);
-    type(编辑框6, c.right_focal);
-    type(编辑框8, c.chip);
-    type(编辑框11, c.other);
+    type(kImageSize.first_focal, c.left_focal);
+    type(kImageSize.second_focal, c.right_focal);
+    type(kImageSize.chip, c.chip);
+    type(kImageSize.distance, c.other);
     calc_image_size();
-    EXPECT_EQ(shown(编辑框7), c.expected) << c.why;
+    EXPECT_EQ(shown(kImageSize.result), c.expected) << c.why;
   }
 }
 
@@ -112,8 +128,6 @@ TEST_F(HandlerTest, ScreenSides) {
     const char* height_text;
   };
   const Case cases[] = {
-      {"worked example", "100", "16", "9", "2.2138", "1.2453"},
-      {"ratio swapped swaps the results", "100", "9", "16", "1.2453", "2.2138"},
       {"trailing zeros dropped", "100", "4", "3", "2.032", "1.524"},
       {"unrounded height 1.8288000000000002", "120", "4", "3", "2.4384", "1.8288"},
       {"84 inch", "84", "16", "9", "1.8596", "1.046"},
@@ -123,75 +137,98 @@ TEST_F(HandlerTest, ScreenSides) {
       {"whole ratio typed in the left box reads as 16", "100", "16:9", "", "2.54", "0"},
       {"diagonal empty", "", "16", "9", "0", "0"},
       {"both ratio parts empty: 0 / 0", "100", "", "", "-1.#IND", "-1.#IND"},
-      {"negative diagonal: only squares are used", "-100", "16", "9", "2.2138", "1.2453"},
-      {"negative ratio part", "100", "-16", "9", "2.2138", "1.2453"},
   };
   for (const Case& c : cases) {
-    type(编辑框9, c.diagonal);
-    type(编辑框15, c.width);
-    type(编辑框14, c.height);
+    type(kScreenSides.diagonal, c.diagonal);
+    type(kScreenSides.width_part, c.width);
+    type(kScreenSides.height_part, c.height);
     calc_screen_sides();
-    EXPECT_EQ(shown(编辑框16), c.length_text + kMetre) << c.why;
-    EXPECT_EQ(shown(编辑框17), c.height_text + kMetre) << c.why;
+    EXPECT_EQ(shown(kScreenSides.length), c.length_text + kMetre) << c.why;
+    EXPECT_EQ(shown(kScreenSides.height), c.height_text + kMetre) << c.why;
+  }
+}
+
+// The worked example with the ratio's parts swapped or a sign changed: each
+// part gives its own side, and only squares are used.
+TEST_F(HandlerTest, ScreenSidesFollowTheRatioAndIgnoreSigns) {
+  const WorkedExample& example = testing::screen_sides_example();
+  const auto input = [&](EditBox box) { return testing::text_of(example.inputs, box); };
+  const std::string& length = testing::text_of(example.results, kScreenSides.length);
+  const std::string& height = testing::text_of(example.results, kScreenSides.height);
+  struct Case {
+    const char* why;
+    std::string diagonal, width, height;
+    std::string length_text, height_text;
+  };
+  const Case cases[] = {
+      {"ratio swapped swaps the results", input(kScreenSides.diagonal),
+       input(kScreenSides.height_part), input(kScreenSides.width_part), height, length},
+      {"negative diagonal", "-" + input(kScreenSides.diagonal), input(kScreenSides.width_part),
+       input(kScreenSides.height_part), length, height},
+      {"negative ratio part", input(kScreenSides.diagonal), "-" + input(kScreenSides.width_part),
+       input(kScreenSides.height_part), length, height},
+  };
+  for (const Case& c : cases) {
+    type(kScreenSides.diagonal, c.diagonal);
+    type(kScreenSides.width_part, c.width);
+    type(kScreenSides.height_part, c.height);
+    calc_screen_sides();
+    EXPECT_EQ(shown(kScreenSides.length), c.length_text) << c.why;
+    EXPECT_EQ(shown(kScreenSides.height), c.height_text) << c.why;
   }
 }
 
 TEST_F(HandlerTest, EachClickReplacesTheWholeResultAndReadsNoInputBack) {
-  type(编辑框4, "old result that is longer than the new one");
-  type(编辑框1, "20");
-  type(编辑框5, "30");
-  type(编辑框3, "0.7");
-  type(编辑框2, "100");
+  const WorkedExample& example = testing::throw_distance_example();
+  type(kThrowDistance.result, "old result that is longer than the new one");
+  type(example);
   calc_throw_distance();
   calc_throw_distance();
-  EXPECT_EQ(shown(编辑框4), "2.9" + kDash + "4.3" + kMetre);
+  EXPECT_EQ(shown(kThrowDistance.result), example.results[0].text);
   // The inputs are only read.
-  EXPECT_EQ(shown(编辑框1), "20");
-  EXPECT_EQ(shown(编辑框3), "0.7");
+  for (const testing::BoxText& input : example.inputs) EXPECT_EQ(shown(input.box), input.text);
 }
 
+// The credit text goes into row 2's result box.
 TEST_F(HandlerTest, CreditKeyWritesOnlyOnEndWhateverTheModifiers) {
-  type(编辑框1, "20");
+  const EditBox credit_box = kImageSize.result;
+  type(EditBox::编辑框1, "20");
   credit_key_down(36, 0);  // Home
   credit_key_down(49, 0);  // digit 1
   credit_key_down(27, 2);  // Shift+Esc reaches the box's handler too
-  EXPECT_EQ(shown(编辑框7), "");
+  EXPECT_EQ(shown(credit_box), "");
   for (std::int32_t modifiers : {0, 1, 2, 4, 7}) {
-    type(编辑框7, "");
+    type(credit_box, "");
     credit_key_down(kEndKey, modifiers);
-    EXPECT_EQ(shown(编辑框7), kCredit) << "modifiers " << modifiers;
+    EXPECT_EQ(shown(credit_box), kCredit) << "modifiers " << modifiers;
   }
   credit_key_down(kEndKey, 0);  // held down: replaced, never appended
-  EXPECT_EQ(shown(编辑框7), kCredit);
-  EXPECT_EQ(shown(编辑框1), "20");
+  EXPECT_EQ(shown(credit_box), kCredit);
+  EXPECT_EQ(shown(EditBox::编辑框1), "20");
   EXPECT_EQ(ledger_.handed_out(), 0u);  // a constant text, nothing handed out
 }
 
 TEST_F(HandlerTest, ImageSizeReplacesTheCreditText) {
+  const WorkedExample& example = testing::image_size_example();
   credit_key_down(kEndKey, 0);
-  type(编辑框11, "3");
-  type(编辑框8, "0.7");
-  type(编辑框10, "20");
-  type(编辑框6, "30");
+  type(example);
   calc_image_size();
-  EXPECT_EQ(shown(编辑框7), "70" + kDash + "105" + kInch);
+  EXPECT_EQ(shown(kImageSize.result), example.results[0].text);
 }
 
 TEST_F(HandlerTest, OutOfMemoryAtAnyAllocationRunsTheHandlerLeaksNothingWritesNothing) {
-  type(编辑框1, "20");
-  type(编辑框5, "30");
-  type(编辑框3, "0.7");
-  type(编辑框2, "100");
+  const WorkedExample& example = testing::throw_distance_example();
+  type(example);
   // A click hands out 4 read texts, 2 numbers and the joined text.
   for (std::size_t successes = 0; successes < 7; ++successes) {
     ledger_.fail_after(successes);
     EXPECT_THROW(calc_throw_distance(), OutOfMemory) << "after " << successes;
-    EXPECT_EQ(shown(编辑框4), "") << "after " << successes;
+    EXPECT_EQ(shown(kThrowDistance.result), "") << "after " << successes;
     EXPECT_EQ(ledger_.live(), 0u) << "after " << successes;
   }
   ledger_.fail_after(7);
   calc_throw_distance();
-  EXPECT_EQ(shown(编辑框4), "2.9" + kDash + "4.3" + kMetre);
+  EXPECT_EQ(shown(kThrowDistance.result), example.results[0].text);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "model/skin_switch.h"
 #include "model/window_definition.h"
 #include "tests/support/text_ledger.h"
+#include "tests/support/worked_examples.h"
 
 namespace kalvoro::model {
 namespace {
@@ -130,48 +131,35 @@ const std::string kCredit =
     "\xD7\xF7\xD5\xDF"
     "Dovrane";
 
-// Each button fills its own row's result boxes and no other: a swap of two
-// bindings shows as the wrong box written.
+// Each button runs its own row: with every row's worked inputs typed, a
+// click fills exactly its row's result boxes with the worked texts and
+// leaves every other result box empty, so a swap of two bindings shows as
+// the wrong box written.
 TEST_F(DispatchTest, EachButtonFillsOnlyItsOwnRow) {
-  using enum EditBox;
-  struct Case {
-    const char* button;
-    std::vector<EditBox> written;
-  };
-  const Case cases[] = {
-      {"按钮1", {编辑框4}},
-      {"按钮2", {编辑框7}},
-      {"按钮4", {编辑框16, 编辑框17}},
-  };
-  const EditBox results[] = {编辑框4, 编辑框7, 编辑框16, 编辑框17};
-  for (const Case& c : cases) {
-    for (EditBox box : results) boxes_.write_text(box, nullptr);
-    EXPECT_TRUE(click(c.button)) << c.button;
-    for (EditBox box : results) {
-      const bool expected = std::find(c.written.begin(), c.written.end(), box) != c.written.end();
-      EXPECT_EQ(!boxes_.shown(box).empty(), expected)
-          << c.button << " and box " << static_cast<int>(box);
+  const auto& examples = testing::worked_examples();
+  for (const testing::WorkedExample& example : examples) {
+    for (const testing::BoxText& input : example.inputs) boxes_.type(input.box, input.text);
+  }
+  for (const testing::WorkedExample& example : examples) {
+    for (const testing::WorkedExample& other : examples) {
+      for (const testing::BoxText& result : other.results) boxes_.write_text(result.box, nullptr);
+    }
+    EXPECT_TRUE(click(example.button)) << example.button;
+    for (const testing::WorkedExample& other : examples) {
+      for (const testing::BoxText& result : other.results) {
+        EXPECT_EQ(boxes_.shown(result.box), &other == &example ? result.text : "")
+            << example.button << " and box " << static_cast<int>(result.box);
+      }
     }
   }
-  // With the worked inputs of the first row, its exact text.
-  boxes_.type(编辑框1, "20");
-  boxes_.type(编辑框5, "30");
-  boxes_.type(编辑框3, "0.7");
-  boxes_.type(编辑框2, "100");
-  EXPECT_TRUE(click("按钮1"));
-  EXPECT_EQ(boxes_.shown(编辑框4),
-            "2.9\xA1\xAA"
-            "4.3\xC3\xD7");
 }
 
 TEST_F(DispatchTest, OnlyTheFirstBoxHasAKeyHandler) {
   using enum EditBox;
-  // End in 编辑框1, whatever the modifiers: the credit text.
-  for (std::int32_t modifiers : {0, 1, 2, 4}) {
-    boxes_.type(编辑框7, "");
-    EXPECT_TRUE(key("编辑框1", 35, modifiers));
-    EXPECT_EQ(boxes_.shown(编辑框7), kCredit) << "modifiers " << modifiers;
-  }
+  // End in 编辑框1 reaches the credit key with its modifiers (what the key
+  // does with them is handlers_test's).
+  EXPECT_TRUE(key("编辑框1", 35, kAltHeld));
+  EXPECT_EQ(boxes_.shown(编辑框7), kCredit);
   boxes_.type(编辑框7, "");
   EXPECT_TRUE(key("编辑框1", 13, 0)) << "Enter reaches the handler, which ignores it";
   EXPECT_FALSE(key("编辑框2", 35, 0)) << "End elsewhere has no handler";

@@ -1,12 +1,10 @@
-// parse_single against an exact reference built on GMP integers.
-//
-// The reference is written to be obviously right rather than fast: the text
-// (ASCII) is read with a plain grammar into a digit string and a power of
-// ten, cut to 25 significant digits and rounded half up to 24 with integer
-// arithmetic, and then rounded twice by exact comparison of integers: to the
-// nearest double with ties toward zero, and that double to the nearest single
-// with ties to even. Every sweep uses a fixed seed; a disagreement prints the
-// text.
+// parse_single against the exact reference (tests/support/reference.h),
+// which reads the text with a plain grammar into a digit string and a power
+// of ten, cuts it to 25 significant digits, rounds half up to 24 with
+// integer arithmetic, and then rounds twice by exact comparison: to the
+// nearest double with ties toward zero, and that double to the nearest
+// single with ties to even. Every sweep uses a fixed seed; a disagreement
+// prints the text.
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
@@ -24,11 +22,12 @@
 #include "calc/numeric.h"
 #include "calc/pow10_table.h"
 #include "tests/support/printable.h"
+#include "tests/support/reference.h"
 
 namespace kalvoro {
 namespace {
 
-// ------------------------------------------------------------ reference
+using reference::Reading;
 
 mpz_class pow_ui(unsigned long base, unsigned long exponent) {
   mpz_class result;
@@ -36,138 +35,10 @@ mpz_class pow_ui(unsigned long base, unsigned long exponent) {
   return result;
 }
 
-// num * 2^shift, for either sign of shift only on the side that stays whole:
-// compares num with den * 2^e.
+// Compares num / den with 2^e.
 int compare_with_power_of_two(const mpz_class& num, const mpz_class& den, long e) {
   if (e >= 0) return cmp(num, mpz_class(den << static_cast<mp_bitcnt_t>(e)));
   return cmp(mpz_class(num << static_cast<mp_bitcnt_t>(-e)), den);
-}
-
-struct Rounded {
-  mpz_class m;  // the value is m * 2^ulp
-  long ulp = 0;
-  bool overflow = false;
-};
-
-// num/den (> 0) rounded to `precision` significant bits, with places never
-// finer than 2^min_ulp (the subnormals), and overflow when the rounded value
-// reaches 2^overflow_exponent.
-Rounded round_to_binary(const mpz_class& num, const mpz_class& den, long precision, long min_ulp,
-                        long overflow_exponent, bool ties_to_even) {
-  // e with 2^e <= num/den < 2^(e+1).
-  long e = static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) -
-           static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
-  if (compare_with_power_of_two(num, den, e) < 0) --e;
-  Rounded r;
-  r.ulp = std::max(e - (precision - 1), min_ulp);
-  // y = num/den / 2^ulp = a/b; m = floor(y), remainder decides.
-  mpz_class a = num, b = den;
-  if (r.ulp < 0) {
-    a <<= static_cast<mp_bitcnt_t>(-r.ulp);
-  } else {
-    b <<= static_cast<mp_bitcnt_t>(r.ulp);
-  }
-  mpz_class remainder;
-  mpz_fdiv_qr(r.m.get_mpz_t(), remainder.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
-  const int half = cmp(mpz_class(remainder * 2), b);
-  if (half > 0 || (half == 0 && ties_to_even && mpz_odd_p(r.m.get_mpz_t()))) ++r.m;
-  // value m * 2^ulp >= 2^overflow_exponent?
-  r.overflow = r.m != 0 && static_cast<long>(mpz_sizeinbase(r.m.get_mpz_t(), 2)) - 1 + r.ulp >=
-                               overflow_exponent;
-  return r;
-}
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-// What the reference finds in a text: the decimal after the 24-digit
-// rounding (digits * 10^scale), the nearest double and the single.
-struct Reading {
-  bool number = false;  // a digit was found
-  bool negative = false;
-  mpz_class digits;  // < 10^24
-  long scale = 0;
-  double nearest_double = 0.0;
-  float single = 0.0f;
-};
-
-float signed_single(bool negative, float magnitude) { return negative ? -magnitude : magnitude; }
-double signed_double(bool negative, double magnitude) { return negative ? -magnitude : magnitude; }
-
-Reading reference_parse(const std::string& s) {
-  Reading r;
-  const std::size_t n = s.size();
-  std::size_t i = 0;
-  while (i < n && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) {
-    negative = s[i] == '-';
-    ++i;
-  }
-  std::string int_digits, fraction_digits;
-  while (i < n && is_ascii_digit(s[i])) int_digits += s[i++];
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && is_ascii_digit(s[i])) fraction_digits += s[i++];
-  }
-  if (int_digits.empty() && fraction_digits.empty()) return r;  // +0
-  long exponent = 0;
-  if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-    std::size_t j = i + 1;
-    bool exponent_negative = false;
-    if (j < n && (s[j] == '+' || s[j] == '-')) exponent_negative = s[j++] == '-';
-    if (j < n && is_ascii_digit(s[j])) {
-      mpz_class e = 0;
-      while (j < n && is_ascii_digit(s[j])) e = e * 10 + (s[j++] - '0');
-      if (!e.fits_slong_p() || e > 100000) ADD_FAILURE() << "reference: exponent out of reach";
-      exponent = exponent_negative ? -e.get_si() : e.get_si();
-    }
-  }
-  r.number = true;
-  r.negative = negative;
-  r.nearest_double = signed_double(negative, 0.0);
-  r.single = signed_single(negative, 0.0f);
-  // value = digits * 10^scale
-  std::string digits = int_digits + fraction_digits;
-  r.scale = exponent - static_cast<long>(fraction_digits.size());
-  digits.erase(0, digits.find_first_not_of('0'));  // npos: all zeros
-  if (digits.empty()) return r;
-  if (digits.size() >= 25) {
-    r.scale += static_cast<long>(digits.size()) - 24;
-    r.digits = (mpz_class(digits.substr(0, 25)) + 5) / 10;  // half up by the 25th digit
-  } else {
-    r.digits = mpz_class(digits);
-  }
-  mpz_class num = r.digits, den = 1;
-  if (r.scale >= 0) {
-    num *= pow_ui(10, static_cast<unsigned long>(r.scale));
-  } else {
-    den = pow_ui(10, static_cast<unsigned long>(-r.scale));
-  }
-  // Nearest double, ties toward zero. m <= 2^53: the double is exact.
-  const Rounded d = round_to_binary(num, den, 53, -1074, 1024, false);
-  if (d.overflow) {
-    r.nearest_double = signed_double(negative, std::numeric_limits<double>::infinity());
-    r.single = signed_single(negative, std::numeric_limits<float>::infinity());
-    return r;
-  }
-  if (d.m == 0) return r;
-  r.nearest_double = signed_double(negative, std::ldexp(d.m.get_d(), static_cast<int>(d.ulp)));
-  // That double to the nearest single, ties to even: d = m * 2^ulp exactly.
-  mpz_class dnum = d.m, dden = 1;
-  if (d.ulp >= 0) {
-    dnum <<= static_cast<mp_bitcnt_t>(d.ulp);
-  } else {
-    dden <<= static_cast<mp_bitcnt_t>(-d.ulp);
-  }
-  const Rounded f = round_to_binary(dnum, dden, 24, -149, 128, true);
-  if (f.overflow) {
-    r.single = signed_single(negative, std::numeric_limits<float>::infinity());
-  } else {
-    // m <= 2^24 and m * 2^ulp is a single (or 0): exact.
-    r.single = signed_single(negative,
-                             std::ldexp(static_cast<float>(f.m.get_ui()), static_cast<int>(f.ulp)));
-  }
-  return r;
 }
 
 // The product's double stage on the reference's own 24-digit decimal.
@@ -181,7 +52,7 @@ double product_double(const Reading& r) {
 // Compares parse_single (and its double stage) with the reference; returns
 // a description of the disagreement, or "" when there is none.
 std::string disagreement(const std::string& text, const std::string& reference_text) {
-  const Reading r = reference_parse(reference_text);
+  const Reading r = reference::parse(reference_text);
   const float got = parse_single(text.c_str());
   std::ostringstream out;
   out << std::hexfloat;
@@ -271,15 +142,6 @@ std::string exact_decimal(Rng& rng, const mpz_class& m, long e2, bool plain = fa
   }
 }
 
-// m and e of a finite positive double d = m * 2^e.
-void decompose(double d, mpz_class& m, long& e) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
-  const auto biased = static_cast<long>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  m = static_cast<unsigned long>(biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52));
-  e = (biased == 0 ? 1 : biased) - 1075;
-}
-
 double random_positive_double(Rng& rng, int low_biased, int high_biased) {
   const auto biased = static_cast<std::uint64_t>(
       low_biased +
@@ -295,8 +157,8 @@ std::string midpoint_text(Rng& rng, double d, bool single, bool plain = false) {
                              : std::nextafter(d, std::numeric_limits<double>::infinity());
   mpz_class m1, m2;
   long e1 = 0, e2 = 0;
-  decompose(d, m1, e1);
-  decompose(next, m2, e2);
+  reference::split(d, m1, e1);
+  reference::split(next, m2, e2);
   // Bring both to the smaller exponent, then the midpoint is (m1 + m2) * 2^(e - 1).
   const long e = std::min(e1, e2);
   m1 <<= static_cast<mp_bitcnt_t>(e1 - e);

@@ -224,6 +224,10 @@ TEST(DecimalToDouble, Corners) {
   };
   const u128 kNines24 = u128{999'999'999'999} * 1'000'000'000'000 + 999'999'999'999;
   const Case cases[] = {
+      // The header's examples.
+      {254, -1, 25.4, "the nearest double"},
+      {9007200865353727, 0, 9007200865353726.0, "a tie between doubles goes toward zero"},
+      {0, 5, 0.0, "zero digits keep the sign"},
       {9007199254740995, 0, 9007199254740994.0, "tie: toward zero, where to-even goes up"},
       {9007199254740993, 0, 9007199254740992.0, "tie: toward zero, same as to-even"},
       {(u128{1} << 64) + 6144, 0, 0x1.0000000000001p+64,

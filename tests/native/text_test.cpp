@@ -12,6 +12,12 @@ namespace {
 using testing::OutOfMemory;
 using testing::TextLedger;
 
+TEST(TextLength, CountsTheBytesBeforeTheNul) {
+  EXPECT_EQ(text_length(nullptr), 0u);  // absent
+  EXPECT_EQ(text_length(texts::kEmpty), 0u);
+  EXPECT_EQ(text_length("\xC3\xD7"), 2u);  // 米: two GBK bytes
+}
+
 TEST(JoinText, JoinsPartsWithoutSeparatorsAndSkipsAbsentOnes) {
   struct Case {
     const char* why;

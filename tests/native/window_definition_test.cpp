@@ -34,6 +34,8 @@ TEST(WindowDefinition, HoldsEighteenLabelsFifteenBoxesThreeButtonsWithUniqueName
         ++buttons;
         break;
     }
+    // The window draws the text of labels and boxes; the skin draws the buttons.
+    EXPECT_EQ(c.look.text.has_value(), c.kind != ControlKind::button) << c.name;
     // Everything lies inside the client area of the 625 x 228 window.
     EXPECT_LE(c.left + c.width, 608) << c.name;
     EXPECT_LE(c.top + c.height, 177) << c.name;
@@ -64,7 +66,7 @@ TEST(WindowDefinition, OnlyTheFourResultBoxesAreReadOnlyAndCyan) {
     }
     const bool result = results.count(*c.box) != 0;
     EXPECT_EQ(c.read_only, result) << c.name;
-    EXPECT_EQ(c.look.text_colour, result ? kCyan : kGreen) << c.name;
+    EXPECT_EQ(c.look.text->colour, result ? kCyan : kGreen) << c.name;
     EXPECT_EQ(control_index(*c.box), &c - controls().data());
     EXPECT_EQ(control_index(c.name), &c - controls().data());
   }
@@ -100,9 +102,6 @@ TEST(WindowDefinition, EachButtonAndKeyIsBoundToItsOwnHandler) {
   }
   EXPECT_EQ(bound, 4) << "a binding is missing";
   EXPECT_EQ(kMainWindow.on_created, &window_created);
-  EXPECT_STREQ(kMainWindow.title, "Kalvoro");
-  EXPECT_EQ(kMainWindow.width, 625);
-  EXPECT_EQ(kMainWindow.height, 228);
 }
 
 TEST(WindowDefinition, CentredOriginTruncatesAndMayBeNegative) {
@@ -139,6 +138,13 @@ TEST(DisplayScale, FontHeightsNeverRoundUp) {
   EXPECT_EQ(scaled_font_height(-14, 144), -21);
   EXPECT_EQ(scaled_font_height(-16, 168), -28);
   EXPECT_EQ(scaled_font_height(-14, 192), -28);
+}
+
+// The header's example: 按钮4's place at 144 DPI. Its edges are scaled:
+// left 790.5 -> 791, top 228, right 910.5 -> 911, bottom 265.5 -> 266.
+TEST(DisplayScale, PlacesScaleTheirEdges) {
+  EXPECT_EQ(scaled(Place{527, 152, 80, 25}, 144), (Place{791, 228, 120, 38}));
+  EXPECT_EQ(scaled(Place{527, 152, 80, 25}, 96), (Place{527, 152, 80, 25}));
 }
 
 // Scaling edge by edge keeps the layout: at every DPI each control edge

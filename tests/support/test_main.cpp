@@ -2,10 +2,10 @@
 // as the program does from its first step.
 #include <gtest/gtest.h>
 
-#include "tests/support/evaluation_rule.h"
+#include "fpu/evaluation_rule.h"
 
 int main(int argc, char** argv) {
-  kalvoro::testing::set_evaluation_environment();
+  kalvoro::fpu::set_evaluation_environment();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -86,7 +86,7 @@ TEST_F(AppearanceTest, BlackPanelAndLabelColours) {
     EXPECT_EQ(shot.at(r.right - 1, r.bottom - 1), kBlack);
     // Text pixels: the text colour, or (on smoothed edges and thin strokes)
     // a darker shade of it over the black fill.
-    const Colour text = colour_of(c.look.text_colour);
+    const Colour text = colour_of(c.look.text->colour);
     const int ink = shot.count_if(r, [text](Colour p) { return shade_of(p, text); });
     EXPECT_GT(ink, 0) << "no pixel of the text colour " << text;
   }

@@ -179,6 +179,10 @@ HWND App::control(const std::string& name) const {
              : nullptr;
 }
 
+HWND App::control(EditBox box) const {
+  return control(model::controls()[static_cast<std::size_t>(model::control_index(box))].name);
+}
+
 DWORD App::wait_exit(DWORD limit_ms) {
   WaitForSingleObject(process_.hProcess, limit_ms);
   DWORD status = STILL_ACTIVE;
@@ -268,11 +272,17 @@ void click(POINT screen) {
   move.mi.dx = screen.x * 65535 / (width - 1);
   move.mi.dy = screen.y * 65535 / (height - 1);
   move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  INPUT down{};
-  down.type = INPUT_MOUSE;
-  down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  INPUT up = down;
-  up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  // The button events carry the place too. Under Wine each move of the
+  // pointer also moves the X pointer, and the program's thread hears of that
+  // as an X motion event, which it turns into a move of the pointer back to
+  // where the X pointer was. A program still busy with the previous click
+  // (or with laying out a long text) reads that event late: the pointer
+  // then jumps back to the previous click's place, and a press without a
+  // place of its own lands there, on the previous control.
+  INPUT down = move;
+  down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  INPUT up = move;
+  up.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   // As a hand does it: the pointer arrives first, then the button goes down
   // and, a moment later, up. A press sent in the same instant as the move
   // can reach the window that was under the pointer before.

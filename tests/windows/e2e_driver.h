@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/boxes.h"
+
 namespace kalvoro::e2e {
 
 // Polls `done` every few milliseconds until it holds or `limit_ms` passes.
@@ -54,6 +56,7 @@ class App {
   // The control with the given name in the window definition (UTF-8, as
   // "编辑框1"); nullptr when the name or the window is unknown.
   HWND control(const std::string& name) const;
+  HWND control(EditBox box) const;
 
   // Waits for the process to end; its exit status, or STILL_ACTIVE.
   DWORD wait_exit(DWORD limit_ms = 10000);

@@ -5,18 +5,17 @@
 #include <windows.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "model/window_definition.h"
+#include "tests/support/worked_examples.h"
 #include "tests/windows/e2e_driver.h"
 
 namespace kalvoro::e2e {
 namespace {
 
-const std::string kDash = "\xA1\xAA";   // —
-const std::string kMetre = "\xC3\xD7";  // 米
-const std::string kInch = "\xB4\xE7";   // 寸
+using testing::worked_examples;
+
 const std::string kCredit =
     "\xD7\xF7\xD5\xDF"
     "Dovrane";
@@ -30,6 +29,10 @@ class KalvoroTest : public ::testing::Test {
   }
 
   HWND control(const std::string& name) const { return app_->control(name); }
+  // The name of an edit box in the window table.
+  static std::string name_of(EditBox box) {
+    return model::controls()[static_cast<std::size_t>(model::control_index(box))].name;
+  }
   std::string shown(const std::string& name) const { return to_gbk(text_of(control(name))); }
   bool focus_is(const std::string& name) const { return app_->focus() == control(name); }
   bool shows(const std::string& name, const std::string& gbk) const { return shown(name) == gbk; }
@@ -37,12 +40,6 @@ class KalvoroTest : public ::testing::Test {
   // Puts the focus in a box by clicking it, then types.
   void click_and_type(const std::string& name, const std::wstring& text) {
     click(centre_of(control(name)));
-    if (!wait_until([&] { return focus_is(name); }, 2000)) {
-      // Seen once in many runs on a loaded machine: the click did not reach
-      // the box. Said in the log, then tried once more.
-      std::printf("note: first click on %s did not focus it; clicking again\n", name.c_str());
-      click(centre_of(control(name)));
-    }
     ASSERT_TRUE(wait_until([&] { return focus_is(name); })) << name;
     type(text);
     ASSERT_TRUE(wait_until([&] { return text_of(control(name)) == text; })) << name;
@@ -51,11 +48,9 @@ class KalvoroTest : public ::testing::Test {
   // Every key sent so far has been served once a marker character typed
   // into the focused box `name` shows up there (input is served in order).
   void sync_through(const std::string& name) {
-    const std::wstring before = text_of(control(name));
     type(L"#");
     ASSERT_TRUE(wait_until([&] { return text_of(control(name)).find(L'#') != std::wstring::npos; }))
         << name << " never received the marker; it holds '" << shown(name) << "'";
-    (void)before;
   }
 
   std::unique_ptr<App> app_;
@@ -63,15 +58,16 @@ class KalvoroTest : public ::testing::Test {
 
 TEST_F(KalvoroTest, StartsCentredWithEveryControlInPlaceAndFocusInTheFirstBox) {
   const HWND window = app_->main_window();
-  EXPECT_EQ(text_of(window), L"Kalvoro");
+  const model::WindowDef& table = model::kMainWindow;
+  EXPECT_EQ(text_of(window), from_gbk(table.title));
   RECT outer{};
   GetWindowRect(window, &outer);
-  EXPECT_EQ(outer.right - outer.left, 625);
-  EXPECT_EQ(outer.bottom - outer.top, 228);
+  EXPECT_EQ(outer.right - outer.left, table.width);
+  EXPECT_EQ(outer.bottom - outer.top, table.height);
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
   const int screen_height = GetSystemMetrics(SM_CYSCREEN);
-  EXPECT_EQ(outer.left, (screen_width - 625) / 2) << "screen width " << screen_width;
-  EXPECT_EQ(outer.top, (screen_height - 228) / 2) << "screen height " << screen_height;
+  EXPECT_EQ(outer.left, (screen_width - table.width) / 2) << "screen width " << screen_width;
+  EXPECT_EQ(outer.top, (screen_height - table.height) / 2) << "screen height " << screen_height;
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
   EXPECT_TRUE(style & WS_SYSMENU);
@@ -103,6 +99,8 @@ TEST_F(KalvoroTest, StartsCentredWithEveryControlInPlaceAndFocusInTheFirstBox) {
     EXPECT_EQ((child_style & WS_TABSTOP) != 0, def.kind != model::ControlKind::label);
     if (def.kind == model::ControlKind::edit_box) {
       EXPECT_EQ((child_style & ES_READONLY) != 0, def.read_only);
+      EXPECT_EQ(child_style & (ES_CENTER | ES_RIGHT),
+                def.look.text->align == model::Align::centre ? ES_CENTER : ES_LEFT);
       EXPECT_EQ(text_of(child), L"") << "every box starts empty";
     } else {
       EXPECT_EQ(text_of(child), from_gbk(def.text));
@@ -112,32 +110,23 @@ TEST_F(KalvoroTest, StartsCentredWithEveryControlInPlaceAndFocusInTheFirstBox) {
 }
 
 TEST_F(KalvoroTest, EachRowComputesItsWorkedExample) {
-  click_and_type("编辑框1", L"20");
-  click_and_type("编辑框5", L"30");
-  click_and_type("编辑框3", L"0.7");
-  click_and_type("编辑框2", L"100");
-  click(centre_of(control("按钮1")));
-  const std::string distance = "2.9" + kDash + "4.3" + kMetre;
-  EXPECT_TRUE(wait_until([&] { return shows("编辑框4", distance); })) << shown("编辑框4");
-
-  click_and_type("编辑框10", L"20");
-  click_and_type("编辑框6", L"30");
-  click_and_type("编辑框8", L"0.7");
-  click_and_type("编辑框11", L"3");
-  click(centre_of(control("按钮2")));
-  const std::string size = "70" + kDash + "105" + kInch;
-  EXPECT_TRUE(wait_until([&] { return shows("编辑框7", size); })) << shown("编辑框7");
-
-  click_and_type("编辑框9", L"100");
-  click_and_type("编辑框15", L"16");
-  click_and_type("编辑框14", L"9");
-  click(centre_of(control("按钮4")));
-  EXPECT_TRUE(wait_until([&] { return shows("编辑框17", "1.2453" + kMetre); }))
-      << shown("编辑框17");
-  EXPECT_EQ(shown("编辑框16"), "2.2138" + kMetre);
+  for (const testing::WorkedExample& example : worked_examples()) {
+    SCOPED_TRACE(example.row);
+    for (const testing::BoxText& input : example.inputs) {
+      click_and_type(name_of(input.box), from_gbk(input.text));
+    }
+    click(centre_of(control(example.button)));
+    for (const testing::BoxText& result : example.results) {
+      const std::string box = name_of(result.box);
+      EXPECT_TRUE(wait_until([&] { return shows(box, result.text); })) << box << ": " << shown(box);
+    }
+  }
   // Each row wrote only its own result boxes.
-  EXPECT_EQ(shown("编辑框4"), distance);
-  EXPECT_EQ(shown("编辑框7"), size);
+  for (const testing::WorkedExample& example : worked_examples()) {
+    for (const testing::BoxText& result : example.results) {
+      EXPECT_EQ(shown(name_of(result.box)), result.text);
+    }
+  }
 }
 
 TEST_F(KalvoroTest, TabWalksTheFocusOrderAndShiftTabGoesBack) {
@@ -196,16 +185,18 @@ TEST_F(KalvoroTest, EndElsewhereAndEnterChangeNothing) {
   sync_through("编辑框2");
   EXPECT_EQ(shown("编辑框7"), "");
 
-  // Row 1 filled in: Enter in a box and on the focused button computes
-  // nothing; Space on the button does.
-  click_and_type("编辑框5", L"30");
-  click_and_type("编辑框3", L"0.7");
-  set_text(control("编辑框2"), L"100");
-  click_and_type("编辑框1", L"20");
+  // Row 1 filled in with its worked example: Enter in a box and on the
+  // focused button computes nothing; Space on the button does.
+  const testing::WorkedExample& row1 = testing::throw_distance_example();
+  // Typed last to first, so that the focus ends in 编辑框1.
+  for (auto input = row1.inputs.rbegin(); input != row1.inputs.rend(); ++input) {
+    click_and_type(name_of(input->box), from_gbk(input->text));
+  }
+  const std::string first = name_of(row1.inputs[0].box);
   press(VK_RETURN);
-  sync_through("编辑框1");
-  EXPECT_EQ(shown("编辑框1"), "20#");
-  set_text(control("编辑框1"), L"20");
+  sync_through(first);
+  EXPECT_EQ(shown(first), row1.inputs[0].text + "#");
+  set_text(control(first), from_gbk(row1.inputs[0].text));
   for (int i = 0; i < 4; ++i) press(VK_TAB);
   ASSERT_TRUE(wait_until([&] { return focus_is("按钮1"); }));
   press(VK_END);
@@ -217,7 +208,8 @@ TEST_F(KalvoroTest, EndElsewhereAndEnterChangeNothing) {
   press(VK_TAB, {VK_SHIFT});
   ASSERT_TRUE(wait_until([&] { return focus_is("按钮1"); }));
   press(VK_SPACE);
-  EXPECT_TRUE(wait_until([&] { return shows("编辑框4", "2.9" + kDash + "4.3" + kMetre); }))
+  const testing::BoxText& result = row1.results[0];
+  EXPECT_TRUE(wait_until([&] { return shows(name_of(result.box), result.text); }))
       << "Space clicks the focused button";
 }
 
@@ -284,13 +276,9 @@ TEST_P(ClosePathTest, EndsWithStatusZero) {
       press(VK_F4, {VK_MENU});
       break;
     case CloseBy::escape:
-      // From a button: Esc belongs to the window whatever has the focus.
-      press(VK_TAB, {VK_SHIFT});
-      press(VK_TAB, {VK_SHIFT});
-      press(VK_TAB, {VK_SHIFT});
-      press(VK_TAB, {VK_SHIFT});
-      press(VK_TAB, {VK_SHIFT});
-      press(VK_TAB, {VK_SHIFT});
+      // From a button, six controls back from 编辑框1: Esc belongs to the
+      // window whatever has the focus.
+      for (int i = 0; i < 6; ++i) press(VK_TAB, {VK_SHIFT});
       ASSERT_TRUE(wait_until([&] { return focus_is("按钮4"); }));
       press(VK_ESCAPE, {VK_SHIFT});  // not the window's key: nothing
       press(VK_TAB);                 // served after it

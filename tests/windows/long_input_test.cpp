@@ -5,8 +5,9 @@
 // place; then each row's button is clicked for real. Every result must be
 // the worked example's, and every box must still hold its whole text.
 //
-// The times (paste until the program answers again, click to result) are
-// printed, not asserted: the limits below only tell a hang from an answer.
+// The times (click to focus, paste until the program answers again, click
+// to result) are printed, not asserted: the limits below only tell a hang
+// from an answer.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/worked_examples.h"
 #include "tests/windows/e2e_driver.h"
 
 namespace kalvoro::e2e {
@@ -152,48 +154,40 @@ std::string first_difference(const std::wstring& held, const std::wstring& paste
          " characters, the first difference at " + std::to_string(at);
 }
 
-struct Input {
-  const char* box;
-  std::wstring value;
-};
-
-struct Row {
-  const char* button;
-  std::vector<std::pair<const char*, std::wstring>> results;
-};
+std::string name_of(EditBox box) { return "box " + std::to_string(static_cast<int>(box)); }
 
 TEST(LongInput, MegabytePastesGiveTheWorkedExamplesAndStayWhole) {
   const std::unique_ptr<App> started = start_program();
   ASSERT_NE(started, nullptr);
   App& app = *started;
 
-  // The worked examples of the three rows.
-  const std::vector<Input> inputs = {
-      {"编辑框1", L"20"},  {"编辑框5", L"30"},  {"编辑框3", L"0.7"}, {"编辑框2", L"100"},
-      {"编辑框11", L"3"},  {"编辑框8", L"0.7"}, {"编辑框10", L"20"}, {"编辑框6", L"30"},
-      {"编辑框9", L"100"}, {"编辑框15", L"16"}, {"编辑框14", L"9"},
-  };
-  const std::vector<Row> rows = {
-      {"按钮1", {{"编辑框4", L"2.9\u20144.3\u7C73"}}},
-      {"按钮2", {{"编辑框7", L"70\u2014105\u5BF8"}}},
-      {"按钮4", {{"编辑框16", L"2.2138\u7C73"}, {"编辑框17", L"1.2453\u7C73"}}},
-  };
+  // The inputs of the rows' worked examples, one after another.
+  std::vector<testing::BoxText> inputs;
+  for (const testing::WorkedExample& example : testing::worked_examples()) {
+    inputs.insert(inputs.end(), example.inputs.begin(), example.inputs.end());
+  }
 
   std::mt19937 random(kSeed);
   std::vector<std::wstring> pasted;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const Input& input = inputs[i];
+    const testing::BoxText& input = inputs[i];
     const auto shape = static_cast<Shape>(i % 4);
-    SCOPED_TRACE(std::string(input.box) + ", " + name_of(shape) + ", seed " +
-                 std::to_string(kSeed));
-    pasted.push_back(long_text(input.value, shape, random));
+    SCOPED_TRACE(name_of(input.box) + ", " + name_of(shape) + ", seed " + std::to_string(kSeed));
+    pasted.push_back(long_text(from_gbk(input.text), shape, random));
     const std::wstring& text = pasted.back();
     const HWND box = app.control(input.box);
     ASSERT_NE(box, nullptr);
 
     ASSERT_TRUE(put_on_clipboard(text));
+    // The focus comes once the program is done with the box pasted before:
+    // after the paste has been answered it still lays out and paints that
+    // megabyte, which after a megabyte of blanks takes about as long as the
+    // paste itself (4.9 and 5.1 s measured on a busy machine, past the 5 s
+    // this wait once had). Its limit, too, only tells a hang.
+    const LARGE_INTEGER clicked = now();
     click(centre_of(box));
-    ASSERT_TRUE(wait_until([&] { return app.focus() == box; }));
+    ASSERT_TRUE(wait_until([&] { return app.focus() == box; }, kPasteLimitMs)) << "no focus";
+    const double focus_seconds = seconds_since(clicked);
     const LARGE_INTEGER start = now();
     press('V', {VK_CONTROL});
     const bool arrived = wait_until(
@@ -202,34 +196,36 @@ TEST(LongInput, MegabytePastesGiveTheWorkedExamplesAndStayWhole) {
     const double paste_seconds = seconds_since(start);
     const std::wstring held = whole_text_of(box, kPasteLimitMs);
     ASSERT_TRUE(arrived && held == text) << first_difference(held, text);
-    std::printf("[ measured ] %s: %zu characters (%s) pasted in %.3f s\n", input.box, text.size(),
-                name_of(shape), paste_seconds);
+    std::printf("[ measured ] %s: focused in %.3f s, %zu characters (%s) pasted in %.3f s\n",
+                name_of(input.box).c_str(), focus_seconds, text.size(), name_of(shape),
+                paste_seconds);
   }
 
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.button);
+  for (const testing::WorkedExample& example : testing::worked_examples()) {
+    SCOPED_TRACE(example.row);
     const LARGE_INTEGER start = now();
-    click(centre_of(app.control(row.button)));
+    click(centre_of(app.control(example.button)));
     const bool answered = wait_until(
         [&] {
-          for (const auto& [box, expected] : row.results) {
-            if (text_of(app.control(box)) != expected) return false;
+          for (const testing::BoxText& result : example.results) {
+            if (to_gbk(text_of(app.control(result.box))) != result.text) return false;
           }
           return true;
         },
         kAnswerLimitMs);
     const double answer_seconds = seconds_since(start);
-    for (const auto& [box, expected] : row.results) {
-      EXPECT_EQ(to_gbk(text_of(app.control(box))), to_gbk(expected)) << box;
+    for (const testing::BoxText& result : example.results) {
+      EXPECT_EQ(to_gbk(text_of(app.control(result.box))), result.text) << name_of(result.box);
     }
     EXPECT_TRUE(answered);
-    std::printf("[ measured ] %s: click to result in %.3f s\n", row.button, answer_seconds);
+    std::printf("[ measured ] %s: click to result in %.3f s\n", example.row, answer_seconds);
   }
 
   // Nothing pasted was lost or altered by the clicks.
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const std::wstring held = whole_text_of(app.control(inputs[i].box), kPasteLimitMs);
-    EXPECT_TRUE(held == pasted[i]) << inputs[i].box << ": " << first_difference(held, pasted[i]);
+    EXPECT_TRUE(held == pasted[i])
+        << name_of(inputs[i].box) << ": " << first_difference(held, pasted[i]);
   }
 }
 

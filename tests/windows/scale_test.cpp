@@ -197,7 +197,8 @@ TEST_F(ScaleTest, EveryCaptionIsWholeAndGrownInStep) {
 
     const RECT ref = ink_at_96(look, c);
     ASSERT_GE(ref.right, ref.left) << "no caption at 96 DPI";
-    const Colour text{c.look.text_colour.red, c.look.text_colour.green, c.look.text_colour.blue};
+    const model::Rgb colour = c.look.text->colour;
+    const Colour text{colour.red, colour.green, colour.blue};
     const RECT ink = ink_box(shot, r, [text](Colour p) { return shade_of(p, text); });
     ASSERT_GE(ink.right, ink.left) << "no caption";
     const auto expect_grown = [&](int measured, int at96, const char* what) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/worked_examples.h"
 #include "tests/windows/e2e_driver.h"
 
 namespace kalvoro::e2e {
@@ -156,10 +157,10 @@ class Soak {
  public:
   explicit Soak(App& app) : app_(app) {}
 
-  // The row of each button and what its result boxes show.
+  // The row of each button and what its first result box shows.
   struct Row {
     const char* button;
-    const char* box;  // the first result box
+    EditBox box;
     std::wstring expected;
   };
 
@@ -221,11 +222,13 @@ class Soak {
 
  private:
   App& app_;
-  const std::vector<Row> rows_ = {
-      {"按钮1", "编辑框4", L"2.9\u20144.3\u7C73"},
-      {"按钮2", "编辑框7", L"70\u2014105\u5BF8"},
-      {"按钮4", "编辑框16", L"2.2138\u7C73"},
-  };
+  const std::vector<Row> rows_ = [] {
+    std::vector<Row> rows;
+    for (const testing::WorkedExample& example : testing::worked_examples()) {
+      rows.push_back({example.button, example.results[0].box, from_gbk(example.results[0].text)});
+    }
+    return rows;
+  }();
   const std::wstring credit_ = from_gbk(
       "\xD7\xF7\xD5\xDF"
       "Dovrane");
@@ -242,12 +245,11 @@ TEST(Soak, ClicksAndCreditKeysLeaveNoObjectsAndNoMemoryBehind) {
   ASSERT_NE(process, nullptr);
 
   // The worked examples of the three rows.
-  const std::pair<const char*, const wchar_t*> inputs[] = {
-      {"编辑框1", L"20"},  {"编辑框5", L"30"},  {"编辑框3", L"0.7"}, {"编辑框2", L"100"},
-      {"编辑框11", L"3"},  {"编辑框8", L"0.7"}, {"编辑框10", L"20"}, {"编辑框6", L"30"},
-      {"编辑框9", L"100"}, {"编辑框15", L"16"}, {"编辑框14", L"9"},
-  };
-  for (const auto& [box, value] : inputs) set_text(app.control(box), value);
+  for (const testing::WorkedExample& example : testing::worked_examples()) {
+    for (const testing::BoxText& input : example.inputs) {
+      set_text(app.control(input.box), from_gbk(input.text));
+    }
+  }
 
   Soak soak(app);
   // Warm-up: every path once and then some, so that first-use allocations
@@ -298,16 +300,18 @@ TEST(Soak, ClicksAndCreditKeysLeaveNoObjectsAndNoMemoryBehind) {
 
   // Still right at the end: every result box emptied, each row clicked for
   // real once more.
-  for (const char* box : {"编辑框4", "编辑框7", "编辑框16", "编辑框17"}) {
-    set_text(app.control(box), L"");
+  for (const testing::WorkedExample& example : testing::worked_examples()) {
+    for (const testing::BoxText& result : example.results) set_text(app.control(result.box), L"");
   }
   for (const Soak::Row& row : soak.rows()) click(centre_of(app.control(row.button)));
-  for (const Soak::Row& row : soak.rows()) {
-    EXPECT_TRUE(wait_until([&] { return text_of(app.control(row.box)) == row.expected; }))
-        << row.box << ": " << to_gbk(text_of(app.control(row.box)));
+  for (const testing::WorkedExample& example : testing::worked_examples()) {
+    for (const testing::BoxText& result : example.results) {
+      EXPECT_TRUE(wait_until([&] {
+        return to_gbk(text_of(app.control(result.box))) == result.text;
+      })) << example.row
+          << ": " << to_gbk(text_of(app.control(result.box)));
+    }
   }
-  EXPECT_TRUE(wait_until([&] { return text_of(app.control("编辑框17")) == L"1.2453\u7C73"; }))
-      << to_gbk(text_of(app.control("编辑框17")));
   CloseHandle(process);
 }
 

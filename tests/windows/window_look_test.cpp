@@ -1,5 +1,5 @@
-// The window's look on its own: the fonts as requested, the edit colours
-// and their brushes, label painting into an off-screen bitmap (fill, one
+// The window's look on its own: the fonts as the table asks for them, the
+// edit boxes' colours as painted, label painting into an off-screen bitmap (fill, one
 // centred line, cut at the label's edge, the DC left as found), the black
 // background; and the icons the main window is given.
 #include "ui/window_look.h"
@@ -8,14 +8,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <set>
+#include <string_view>
 #include <vector>
 
 #include "app/main_window.h"
 #include "model/scale.h"
 #include "model/window_definition.h"
+#include "win32/handle.h"
 
 namespace kalvoro::ui {
 namespace {
@@ -23,6 +25,14 @@ namespace {
 using namespace model;
 
 constexpr COLORREF kMarker = RGB(255, 0, 255);  // never drawn by the look
+
+// `colour` is `text` times some k in [0, 1]: black, the text colour, or the
+// darker shade of it that a smoothed glyph edge leaves on black.
+bool shade_of(COLORREF colour, COLORREF text) {
+  const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+  const int tr = GetRValue(text), tg = GetGValue(text), tb = GetBValue(text);
+  return r * tg == g * tr && g * tb == b * tg && r * tb == b * tr && r <= tr && g <= tg && b <= tb;
+}
 
 const ControlDef& first_with(FontId font) {
   for (const ControlDef& c : controls()) {
@@ -69,25 +79,26 @@ class Bitmap {
   std::uint32_t* bits_ = nullptr;
 };
 
-TEST(WindowLook, RequestsEachFontWithTheLogicalFontFields) {
+// The table's fonts by their faces, UTF-16.
+const wchar_t* face_of(const FontDef& font) {
+  if (font.face == std::string_view("\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA")) {
+    return L"\u5FAE\u8F6F\u96C5\u9ED1";  // 微软雅黑
+  }
+  if (font.face == std::string_view("\xCB\xCE\xCC\xE5")) return L"\u5B8B\u4F53";  // 宋体
+  ADD_FAILURE() << "a face this test does not know";
+  return L"";
+}
+
+TEST(WindowLook, RequestsEachFontOfTheTableWithTheLogicalFontFields) {
   const WindowLook look;
-  struct Row {
-    FontId font;
-    const wchar_t* face;
-    LONG height;
-  };
-  const Row rows[] = {
-      {FontId::yahei_14_bold, L"\u5FAE\u8F6F\u96C5\u9ED1", -14},
-      {FontId::yahei_16_bold, L"\u5FAE\u8F6F\u96C5\u9ED1", -16},
-      {FontId::song_16_bold, L"\u5B8B\u4F53", -16},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(static_cast<int>(row.font));
+  for (std::size_t i = 1; i < kFontCount; ++i) {
+    SCOPED_TRACE(i);
+    const FontDef& def = kFonts[i];
     LOGFONTW font{};
-    ASSERT_EQ(GetObjectW(look.font_for(first_with(row.font)), sizeof(font), &font),
+    ASSERT_EQ(GetObjectW(look.font_for(first_with(static_cast<FontId>(i))), sizeof(font), &font),
               int{sizeof(font)});
-    EXPECT_STREQ(font.lfFaceName, row.face);
-    EXPECT_EQ(font.lfHeight, row.height);
+    EXPECT_STREQ(font.lfFaceName, face_of(def));
+    EXPECT_EQ(font.lfHeight, def.height);
     EXPECT_EQ(font.lfWidth, 0);
     EXPECT_EQ(font.lfEscapement, 0);
     EXPECT_EQ(font.lfOrientation, 0);
@@ -105,24 +116,37 @@ TEST(WindowLook, RequestsEachFontWithTheLogicalFontFields) {
   EXPECT_EQ(look.font_for(first_with(FontId::default_gui)), GetStockObject(DEFAULT_GUI_FONT));
 }
 
-TEST(WindowLook, EditBoxesGetTheirColoursAndEachItsOwnLastingBrush) {
+// What an edit box shows, painted as the edit control paints with the
+// colours and brush the look gives it: the background black, the text green
+// in an input box and cyan in a result box, and the same again on the next
+// paint.
+TEST(WindowLook, EditBoxesPaintTheirTextColourOnBlack) {
   const WindowLook look;
-  const Bitmap canvas(4, 4);
-  std::set<HBRUSH> brushes;
-  for (const ControlDef& c : controls()) {
+  const auto all = controls();
+  for (int i = 0; i < kControlCount; ++i) {
+    const ControlDef& c = all[static_cast<std::size_t>(i)];
     if (c.kind != ControlKind::edit_box) continue;
     SCOPED_TRACE(c.name);
-    const HBRUSH brush = look.colour_edit(canvas.dc(), c);
-    EXPECT_EQ(GetTextColor(canvas.dc()), c.read_only ? RGB(0, 255, 255) : RGB(0, 255, 0));
-    EXPECT_EQ(GetBkColor(canvas.dc()), RGB(0, 0, 0));
-    LOGBRUSH logical{};
-    ASSERT_EQ(GetObjectW(brush, sizeof(logical), &logical), int{sizeof(logical)});
-    EXPECT_EQ(logical.lbStyle, BS_SOLID);
-    EXPECT_EQ(logical.lbColor, RGB(0, 0, 0));
-    EXPECT_EQ(look.colour_edit(canvas.dc(), c), brush) << "the same brush every time";
-    brushes.insert(brush);
+    const COLORREF expected_text = c.read_only ? RGB(0, 255, 255) : RGB(0, 255, 0);
+    for (int paint = 0; paint < 2; ++paint) {
+      const Bitmap b(40, 20);
+      const HBRUSH brush = look.colour_edit(b.dc(), i);
+      const RECT all_of_it{0, 0, b.width(), b.height()};
+      FillRect(b.dc(), &all_of_it, brush);
+      const win32::SelectedObject font(b.dc(), look.font_for(c));
+      TextOutW(b.dc(), 2, 2, L"88", 2);
+      int ink = 0;
+      for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+          const COLORREF colour = b.at(x, y);
+          ASSERT_TRUE(shade_of(colour, expected_text))
+              << "paint " << paint << " at " << x << "," << y << ": " << std::hex << colour;
+          ink += colour != RGB(0, 0, 0) ? 1 : 0;
+        }
+      }
+      EXPECT_GT(ink, 0) << "paint " << paint << ": no text";
+    }
   }
-  EXPECT_EQ(brushes.size(), 15u) << "one brush per box";
 }
 
 // Paints `label` into a bitmap with a 10-pixel marker border around the
@@ -182,9 +206,9 @@ TEST(WindowLook, PaintsLabelsInsideTheirRectangle) {
     // (a line drawn from the top would sit 3 or more pixels high).
     EXPECT_LE(std::abs((top + bottom + 1) - (p.item.top + p.item.bottom)), 4)
         << "ink rows " << top - p.item.top << ".." << bottom - p.item.top << " of " << c.height;
-    if (c.look.align == Align::centre && right - left + 1 < c.width) {
+    if (c.look.text->align == Align::centre && right - left + 1 < c.width) {
       EXPECT_LE(std::abs((left - p.item.left) - (p.item.right - 1 - right)), 3) << "centred";
-    } else if (c.look.align == Align::left) {
+    } else if (c.look.text->align == Align::left) {
       EXPECT_LE(left - p.item.left, 3) << "left-aligned";
     }
   }
@@ -266,11 +290,15 @@ TEST(MainWindowDpi, LaysItselfOutAgainWhenItsDpiChanges) {
   }
   ASSERT_EQ(children.size(), std::size_t{kControlCount});
 
-  // Heights by FontId at 144 DPI; the default GUI font grows from the
-  // system's 96 DPI.
+  // Heights by FontId at 144 DPI: the table's, scaled; the default GUI font
+  // grows from the system's 96 DPI.
   LOGFONTW stock{};
   ASSERT_NE(GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock), 0);
-  const LONG heights[] = {MulDiv(stock.lfHeight, 144, 96), -21, -24, -24};
+  std::array<LONG, kFontCount> heights{};
+  for (std::size_t f = 0; f < kFontCount; ++f) {
+    heights[f] = kFonts[f].face == nullptr ? MulDiv(stock.lfHeight, 144, 96)
+                                           : scaled_font_height(kFonts[f].height, 144);
+  }
 
   const RECT suggested{40, 30, 40 + 935, 30 + 339};
   SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));

@@ -1,6 +1,6 @@
-#include "app/fp_environment.h"
+#include "fpu/evaluation_rule.h"
 
-namespace kalvoro::app {
+namespace kalvoro::fpu {
 
 namespace {
 // x87 control word: bits 0-5 mask the six exceptions, bits 8-9 = 11 select
@@ -18,4 +18,16 @@ void set_evaluation_environment() noexcept {
   asm volatile("ldmxcsr %0" : : "m"(csr));
 }
 
-}  // namespace kalvoro::app
+unsigned short x87_control_word() noexcept {
+  unsigned short cw = 0;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+}
+
+unsigned int sse_control_status() noexcept {
+  unsigned int csr = 0;
+  asm volatile("stmxcsr %0" : "=m"(csr));
+  return csr;
+}
+
+}  // namespace kalvoro::fpu
