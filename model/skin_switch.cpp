@@ -13,7 +13,7 @@ SkinService attach_skin_service(SkinService service) noexcept {
 }
 
 void window_created() {
-  if (g_service != nullptr) g_service(kSilverSkin);
+  if (g_service != nullptr) g_service(style_number(kWindowSkin));
 }
 
 }  // namespace kalvoro::model

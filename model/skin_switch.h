@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
+#include "model/skin_style.h"
+
 namespace kalvoro::model {
 
-// Styles 1, 2 and 3 switch skinning on (blue, olive-green, silver); any
-// other value switches it off. The result is 1 when skinning is on after.
+// Given a style number (model/skin_style.h); the result is 1 when skinning
+// is on after.
 using SkinService = int (*)(std::int32_t style);
 
-// The window's scheme: silver.
-inline constexpr std::int32_t kSilverSkin = 3;
+// The window's scheme.
+inline constexpr SkinStyle kWindowSkin = SkinStyle::silver;
 
 // Attaches the service that window_created calls (nullptr detaches) and
 // returns the one it replaces.

@@ -1,7 +1,9 @@
 // The control-skinning service: a per-thread creation hook and window
 // subclassing. Each restyled window keeps its record (the procedure it had
 // before, its styles as found) in a window property, so switching off can
-// put everything back.
+// put everything back. What a control of each kind does with its messages
+// and how it is drawn is in the kind's own file (button.cpp, edit.cpp,
+// combo_box.cpp, up_down.cpp and the painters).
 #include "skin/skin.h"
 
 #include <windows.h>
@@ -50,7 +52,9 @@ std::optional<Kind> classify(const wchar_t* class_name, LONG_PTR style,
 namespace {
 
 using detail::Kind;
+using detail::record_of;
 using detail::Skinned;
+using model::SkinStyle;
 
 constexpr const wchar_t* kRecordProperty = L"Kalvoro.Skin";
 
@@ -63,7 +67,7 @@ bool is_ours(HWND window);
 
 // What the service keeps for each thread that has switched it on.
 struct ThreadState {
-  int style = 0;  // 0: off
+  SkinStyle style = SkinStyle::off;
   HHOOK hook = nullptr;
   Skinned* records = nullptr;  // every record of the thread's windows, by `next`
 };
@@ -109,8 +113,6 @@ ThreadState& state() {
   return *current;
 }
 
-Skinned* record_of(HWND window) { return static_cast<Skinned*>(GetPropW(window, kRecordProperty)); }
-
 // Takes the record off the thread's list and frees it.
 void forget(Skinned* record) {
   for (Skinned** link = &state().records; *link != nullptr; link = &(*link)->next) {
@@ -128,22 +130,6 @@ bool is_ours(HWND window) {
 
 void redraw(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-}
-
-// Draws a button-like control, an up-down control or a combo box's frame at
-// once, outside WM_PAINT: the standard procedures paint state changes
-// (press, focus, enable) straight into a window DC, and the skin paints over
-// them.
-void repaint_now(const Skinned& record) {
-  if (!IsWindowVisible(record.window)) return;
-  const win32::WindowDc dc(record.window, false);
-  if (record.kind == Kind::up_down) {
-    detail::paint_up_down(record, dc.get());
-  } else if (record.kind == Kind::combo_box) {
-    detail::paint_combo_frame(record, dc.get());
-  } else {
-    detail::paint_button_like(record, dc.get());
-  }
 }
 
 // The finishing step once the window exists: edit boxes trade their edge
@@ -249,7 +235,7 @@ BOOL CALLBACK skin_top_level(HWND window, LPARAM) {
 // A window being created: hooked now, before it sees its first message;
 // restyled when WM_CREATE has gone through the standard procedure.
 LRESULT CALLBACK creation_hook(int code, WPARAM wparam, LPARAM lparam) {
-  if (code == HCBT_CREATEWND && state().style != 0) {
+  if (code == HCBT_CREATEWND && state().style != SkinStyle::off) {
     const HWND window = reinterpret_cast<HWND>(wparam);
     const auto* creation = reinterpret_cast<const CBT_CREATEWNDW*>(lparam);
     const auto kind =
@@ -265,166 +251,13 @@ void switch_off() {
     UnhookWindowsHookEx(thread.hook);
     thread.hook = nullptr;
   }
-  thread.style = 0;
+  thread.style = SkinStyle::off;
   // detach() may free the record it is given, never another one.
   Skinned* next = nullptr;
   for (Skinned* record = thread.records; record != nullptr; record = next) {
     next = record->next;
     if (!record->detached) detach(record);
   }
-}
-
-// Mouse-over tracking of buttons and up-down controls.
-void track_mouse(Skinned& record) {
-  if (record.tracking) return;
-  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, record.window, 0};
-  record.tracking = TrackMouseEvent(&track) != FALSE;
-}
-
-LRESULT button_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lparam) {
-  const HWND window = record.window;
-  switch (message) {
-    case WM_PAINT: {
-      const win32::PaintDc dc(window);
-      detail::paint_button_like(record, dc.get());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      detail::paint_button_like(record, reinterpret_cast<HDC>(wparam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the painter covers every pixel
-    case WM_MOUSEMOVE:
-      if (!record.hot) {
-        record.hot = true;
-        track_mouse(record);
-        repaint_now(record);
-      }
-      break;
-    case WM_MOUSELEAVE:
-      record.hot = false;
-      record.tracking = false;
-      repaint_now(record);
-      break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE:
-    case WM_SETTEXT:
-    case WM_SETFONT:
-    case WM_UPDATEUISTATE:
-    case WM_CAPTURECHANGED:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case BM_SETSTATE:
-    case BM_SETCHECK:
-    case BM_SETSTYLE:
-    case BM_CLICK: {
-      // The standard procedure keeps the state and may draw; the skin
-      // draws over it afterwards.
-      const LRESULT result = CallWindowProcW(record.original, window, message, wparam, lparam);
-      if (record_of(window) == &record && IsWindow(window)) repaint_now(record);
-      return result;
-    }
-    default:
-      break;
-  }
-  return CallWindowProcW(record.original, window, message, wparam, lparam);
-}
-
-LRESULT edit_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lparam) {
-  const HWND window = record.window;
-  switch (message) {
-    case WM_NCCALCSIZE:
-      if (record.restyled) {
-        RECT* area = wparam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam)->rgrc[0]
-                            : reinterpret_cast<RECT*>(lparam);
-        const int frame = detail::edit_frame_width(window);
-        area->left += frame;
-        area->top += frame;
-        area->right = std::max(area->left, area->right - frame);
-        area->bottom = std::max(area->top, area->bottom - frame);
-        return 0;
-      }
-      break;
-    case WM_NCPAINT:
-      if (record.restyled) {
-        const win32::WindowDc dc(window, true);
-        detail::paint_edit_frame(record, dc.get());
-        return 0;
-      }
-      break;
-    case EM_SETREADONLY:
-    case WM_ENABLE: {
-      // The inner margin follows the read-only state.
-      const LRESULT result = CallWindowProcW(record.original, window, message, wparam, lparam);
-      RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      return result;
-    }
-    default:
-      break;
-  }
-  return CallWindowProcW(record.original, window, message, wparam, lparam);
-}
-
-LRESULT combo_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lparam) {
-  const LRESULT result = CallWindowProcW(record.original, record.window, message, wparam, lparam);
-  switch (message) {
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE:
-    case CB_SETCURSEL:
-      if (record_of(record.window) == &record) repaint_now(record);
-      break;
-    default:
-      break;
-  }
-  return result;
-}
-
-LRESULT up_down_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lparam) {
-  const HWND window = record.window;
-  switch (message) {
-    case WM_PAINT: {
-      const win32::PaintDc dc(window);
-      detail::paint_up_down(record, dc.get());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      detail::paint_up_down(record, reinterpret_cast<HDC>(wparam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_MOUSEMOVE:
-      record.hot = true;
-      track_mouse(record);
-      break;
-    case WM_MOUSELEAVE:
-      record.hot = false;
-      record.tracking = false;
-      break;
-    default:
-      break;
-  }
-  const LRESULT result = CallWindowProcW(record.original, window, message, wparam, lparam);
-  switch (message) {
-    case WM_MOUSEMOVE:
-    case WM_MOUSELEAVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_TIMER:
-    case WM_ENABLE:
-    case WM_CAPTURECHANGED:
-      if (record_of(window) == &record) repaint_now(record);
-      break;
-    default:
-      break;
-  }
-  return result;
 }
 
 LRESULT CALLBACK skinned_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -450,28 +283,66 @@ LRESULT CALLBACK skinned_procedure(HWND window, UINT message, WPARAM wparam, LPA
     case Kind::check_box:
     case Kind::radio_button:
     case Kind::group_box:
-      return button_message(*record, message, wparam, lparam);
+      return detail::button_message(*record, message, wparam, lparam);
     case Kind::edit:
-      return edit_message(*record, message, wparam, lparam);
+      return detail::edit_message(*record, message, wparam, lparam);
     case Kind::combo_box:
-      return combo_message(*record, message, wparam, lparam);
+      return detail::combo_message(*record, message, wparam, lparam);
     case Kind::up_down:
-      return up_down_message(*record, message, wparam, lparam);
+      return detail::up_down_message(*record, message, wparam, lparam);
   }
   return CallWindowProcW(original, window, message, wparam, lparam);
 }
 
 }  // namespace
 
+namespace detail {
+
+Skinned* record_of(HWND window) { return static_cast<Skinned*>(GetPropW(window, kRecordProperty)); }
+
+// Draws a button-like control, an up-down control or a combo box's frame at
+// once, outside WM_PAINT: the standard procedures paint state changes
+// (press, focus, enable) straight into a window DC, and the skin paints over
+// them.
+void repaint_now(const Skinned& record) {
+  if (!IsWindowVisible(record.window)) return;
+  const win32::WindowDc dc(record.window, false);
+  switch (record.kind) {
+    case Kind::up_down:
+      paint_up_down(record, dc.get());
+      break;
+    case Kind::combo_box:
+      paint_combo_frame(record, dc.get());
+      break;
+    case Kind::edit:  // only its frame is the skin's, drawn on WM_NCPAINT
+      break;
+    case Kind::push_button:
+    case Kind::check_box:
+    case Kind::radio_button:
+    case Kind::group_box:
+      paint_button_like(record, dc.get());
+      break;
+  }
+}
+
+void track_mouse(Skinned& record) {
+  if (record.tracking) return;
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, record.window, 0};
+  record.tracking = TrackMouseEvent(&track) != FALSE;
+}
+
+}  // namespace detail
+
 int apply_skin(std::int32_t style) {
   // Step 1: whatever is in place goes first, so a second call replaces the
   // first rather than stacking on it.
   switch_off();
-  if (style < 1 || style > 3) return 0;
+  const auto scheme = model::skin_scheme(style);
+  if (!scheme) return 0;
 
   // Step 2: windows created from now on, then those that exist already.
   ThreadState& thread = state();
-  thread.style = style;
+  thread.style = *scheme;
   thread.hook = SetWindowsHookExW(WH_CBT, &creation_hook, nullptr, GetCurrentThreadId());
   EnumThreadWindows(GetCurrentThreadId(), &skin_top_level, 0);
   return 1;

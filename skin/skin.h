@@ -6,9 +6,10 @@
 
 namespace kalvoro::skin {
 
-// Styles 1, 2 and 3 switch skinning on with the blue, olive-green and silver
-// schemes; any other value switches it off. Switching on first removes any
-// skinning in place. The result is 1 when skinning is on afterwards.
+// Given a style number (model/skin_style.h): blue, olive green and silver
+// switch skinning on with that scheme; any other value switches it off.
+// Switching on first removes any skinning in place. The result is 1 when
+// skinning is on afterwards.
 int apply_skin(std::int32_t style);
 
 }  // namespace kalvoro::skin

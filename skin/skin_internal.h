@@ -1,11 +1,14 @@
-// Internals of the skinning service shared by its service part (hook,
-// subclassing, registry) and its painters.
+// Internals of the skinning service shared by the service (hook,
+// subclassing, records; skin.cpp) and the files of each control kind
+// (their messages and their painting).
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <optional>
+
+#include "model/skin_style.h"
 
 namespace kalvoro::skin::detail {
 
@@ -28,24 +31,43 @@ enum class Kind : std::uint8_t {
 std::optional<Kind> classify(const wchar_t* class_name, LONG_PTR style,
                              const wchar_t* parent_class);
 
-// Visual states of a push button, in the order of Scheme's face tables.
+// Visual states of a push button (and of the faces of the other kinds).
 enum class ButtonState : std::uint8_t { normal, hot, pressed, disabled };
 
-// One colour scheme. Faces run as vertical gradients from `top` to
-// `bottom`.
+// A colour for each ButtonState.
+struct ByState {
+  COLORREF normal, hot, pressed, disabled;
+
+  constexpr COLORREF operator[](ButtonState state) const {
+    switch (state) {
+      case ButtonState::hot:
+        return hot;
+      case ButtonState::pressed:
+        return pressed;
+      case ButtonState::disabled:
+        return disabled;
+      case ButtonState::normal:
+        break;
+    }
+    return normal;
+  }
+};
+
+// One colour scheme. Faces run as vertical gradients from `face_top` to
+// `face_bottom`.
 struct Scheme {
-  COLORREF face_top[4];     // by ButtonState
-  COLORREF face_bottom[4];  // by ButtonState
-  COLORREF border[4];       // by ButtonState
-  COLORREF focus;           // inner ring of the focused button
-  COLORREF text;
+  ByState face_top;
+  ByState face_bottom;
+  ByState border;
+  COLORREF focus;  // inner ring of the focused button
+  COLORREF text;   // button captions
   COLORREF text_disabled;
   COLORREF frame;  // flat one-pixel frame of edit and combo boxes
   COLORREF mark;   // check mark, radio dot, up-down arrows
 };
 
-// The scheme of an active style (1 blue, 2 olive green, 3 silver).
-const Scheme& scheme_for(int style);
+// The colours of a scheme (schemes.cpp).
+const Scheme& scheme_for(model::SkinStyle style);
 
 // What the service keeps for one restyled window.
 struct Skinned {
@@ -61,8 +83,29 @@ struct Skinned {
   Skinned* next = nullptr;           // the thread's next record
 };
 
+// From the service (skin.cpp), for the files of each kind.
+// The record of a window, or null when it wears no skin (any more).
+Skinned* record_of(HWND window);
+// Draws a control of a kind that paints itself at once, outside WM_PAINT.
+void repaint_now(const Skinned& record);
+// Asks for WM_MOUSELEAVE, once per stay of the mouse.
+void track_mouse(Skinned& record);
+
+// The messages of each kind, after the service's own (WM_CREATE,
+// WM_NCDESTROY); each passes what it does not handle to the original
+// procedure.
+LRESULT button_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lparam);  // button.cpp
+LRESULT edit_message(Skinned& record, UINT message, WPARAM wparam, LPARAM lparam);    // edit.cpp
+LRESULT combo_message(Skinned& record, UINT message, WPARAM wparam,
+                      LPARAM lparam);  // combo_box.cpp
+LRESULT up_down_message(Skinned& record, UINT message, WPARAM wparam,
+                        LPARAM lparam);  // up_down.cpp
+
 // Painters. Each draws the whole control (or its frame) into `dc`.
 void paint_button_like(const Skinned& control, HDC dc);  // push, check, radio, group
+void paint_push_button(const Skinned& control, HDC dc, const RECT& client);     // push_button.cpp
+void paint_check_or_radio(const Skinned& control, HDC dc, const RECT& client);  // check_box.cpp
+void paint_group_box(const Skinned& control, HDC dc, const RECT& client);       // group_box.cpp
 void paint_edit_frame(const Skinned& control, HDC window_dc);
 void paint_combo_frame(const Skinned& control, HDC dc);
 void paint_up_down(const Skinned& control, HDC dc);
