@@ -27,7 +27,7 @@ Accessibility g_accessibility;
 // GetProcAddress's result as the function type it really has. A cast
 // through void (*)() is what the compiler accepts between function types.
 template <typename Function>
-void find(HMODULE module, const char* name, Function& function) {
+void resolve(HMODULE module, const char* name, Function& function) {
   function =
       module == nullptr
           ? nullptr
@@ -40,17 +40,17 @@ const Accessibility& accessibility() {
     a.looked_up = true;
     const HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     const HMODULE oleaut = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    find(oleacc, "CreateStdAccessibleObject", a.create_standard_object);
-    find(oleacc, "LresultFromObject", a.result_from_object);
-    find(oleaut, "SysAllocStringLen", a.allocate_string);
+    resolve(oleacc, "CreateStdAccessibleObject", a.create_standard_object);
+    resolve(oleacc, "LresultFromObject", a.result_from_object);
+    resolve(oleaut, "SysAllocStringLen", a.allocate_string);
     // LresultFromObject hands the object over through COM's marshalling,
     // which needs a COM apartment on this thread: a single-threaded one,
     // whose calls from readers come in through the window's message loop.
     // A thread that is in an apartment already stays in it. The apartment
     // lasts as long as the thread.
     HRESULT(WINAPI * initialize_com)(void*, DWORD) = nullptr;
-    find(LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "CoInitializeEx",
-         initialize_com);
+    resolve(LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "CoInitializeEx",
+            initialize_com);
     if (initialize_com != nullptr) initialize_com(nullptr, COINIT_APARTMENTTHREADED);
   }
   return a;
