@@ -146,17 +146,20 @@ TEST_F(AccessibleNameTest, EveryBoxSaysItsNameFromTheTableAndButtonsTheirCaption
 // the program has not loaded oleacc.dll; the first reader's request loads it.
 TEST_F(AccessibleNameTest, OleaccComesWithTheFirstReaderAndNotBefore) {
   const HWND first = control("编辑框1");
-  click(centre_of(first));
   ASSERT_TRUE(wait_until([&] { return app_->focus() == first; }));
   type(L"20");
+  ASSERT_TRUE(wait_until([&] { return text_of(first) == L"20"; }));
+  // To 按钮1 and pressed: the row's result comes.
   for (int i = 0; i < 4; ++i) press(VK_TAB);
-  type(L"100");
+  ASSERT_TRUE(wait_until([&] { return app_->focus() == control("按钮1"); }));
+  press(VK_SPACE);
+  ASSERT_TRUE(wait_until([&] { return !text_of(control("编辑框4")).empty(); }));
   press(VK_TAB, {VK_SHIFT});
-  click(centre_of(control("按钮1")));
-  click(centre_of(control("编辑框9")));
-  ASSERT_TRUE(wait_until([&] { return app_->focus() == control("编辑框9"); }));
-  type(L"7");
-  ASSERT_TRUE(wait_until([&] { return text_of(control("编辑框9")) == L"7"; }));
+  ASSERT_TRUE(wait_until([&] { return app_->focus() == control("编辑框4"); }));
+  // The mouse over the buttons (the skin's hover) and a click on a caption.
+  click(centre_of(control("按钮2")));
+  click(centre_of(control("标签1")));
+  ASSERT_TRUE(wait_until([&] { return !text_of(control("编辑框7")).empty(); }));
   EXPECT_FALSE(has_loaded(app_->pid(), L"oleacc.dll"));
 
   const Heard heard = hear(first);
