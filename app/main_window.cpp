@@ -7,6 +7,7 @@
 #include "model/dispatch.h"
 #include "model/keys.h"
 #include "model/scale.h"
+#include "ui/accessible_name.h"
 #include "win32/dpi.h"
 
 namespace kalvoro::app {
@@ -148,7 +149,12 @@ bool MainWindow::create_controls(HINSTANCE instance) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(look_.font_for(control)), FALSE);
     // The boxes set no length limit of their own; an edit control's default
     // (30,000 characters) would cut a long paste short. 0: the largest.
-    if (control.kind == ControlKind::edit_box) SendMessageW(child, EM_SETLIMITTEXT, 0, 0);
+    if (control.kind == ControlKind::edit_box) {
+      SendMessageW(child, EM_SETLIMITTEXT, 0, 0);
+      // Its name for screen readers; should the subclass fail, the box
+      // keeps the name the system infers, and the window works the same.
+      ui::give_accessible_name(child, control.accessible_name);
+    }
     // Stacking: each control goes right under the one defined before it.
     SetWindowPos(child, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     above = child;

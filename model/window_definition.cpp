@@ -31,12 +31,56 @@ constexpr Text kColon = "\xA3\xBA";                                         // �
 constexpr Text kShortArrow = "=====>";
 constexpr Text kLongArrow = "============>";
 
+// The edit boxes' accessible names, GBK: caption, part, row.
+// F光圈范围/mm 起，第一行
+constexpr Text kNameFocalFrom1 =
+    "F\xB9\xE2\xC8\xA6\xB7\xB6\xCE\xA7/mm \xC6\xF0\xA3\xAC\xB5\xDA\xD2\xBB\xD0\xD0";
+// F光圈范围/mm 止，第一行
+constexpr Text kNameFocalTo1 =
+    "F\xB9\xE2\xC8\xA6\xB7\xB6\xCE\xA7/mm \xD6\xB9\xA3\xAC\xB5\xDA\xD2\xBB\xD0\xD0";
+// 晶片/英寸，第一行
+constexpr Text kNameChip1 = "\xBE\xA7\xC6\xAC/\xD3\xA2\xB4\xE7\xA3\xAC\xB5\xDA\xD2\xBB\xD0\xD0";
+// 投影尺寸/英寸，第一行
+constexpr Text kNameImage1 =
+    "\xCD\xB6\xD3\xB0\xB3\xDF\xB4\xE7/\xD3\xA2\xB4\xE7\xA3\xAC\xB5\xDA\xD2\xBB\xD0\xD0";
+// 投影距离/米，第一行
+constexpr Text kNameDistance1 =
+    "\xCD\xB6\xD3\xB0\xBE\xE0\xC0\xEB/\xC3\xD7\xA3\xAC\xB5\xDA\xD2\xBB\xD0\xD0";
+// F光圈范围/mm 起，第二行
+constexpr Text kNameFocalFrom2 =
+    "F\xB9\xE2\xC8\xA6\xB7\xB6\xCE\xA7/mm \xC6\xF0\xA3\xAC\xB5\xDA\xB6\xFE\xD0\xD0";
+// F光圈范围/mm 止，第二行
+constexpr Text kNameFocalTo2 =
+    "F\xB9\xE2\xC8\xA6\xB7\xB6\xCE\xA7/mm \xD6\xB9\xA3\xAC\xB5\xDA\xB6\xFE\xD0\xD0";
+// 晶片/英寸，第二行
+constexpr Text kNameChip2 = "\xBE\xA7\xC6\xAC/\xD3\xA2\xB4\xE7\xA3\xAC\xB5\xDA\xB6\xFE\xD0\xD0";
+// 投影距离/米，第二行
+constexpr Text kNameDistance2 =
+    "\xCD\xB6\xD3\xB0\xBE\xE0\xC0\xEB/\xC3\xD7\xA3\xAC\xB5\xDA\xB6\xFE\xD0\xD0";
+// 投影尺寸/英寸，第二行
+constexpr Text kNameImage2 =
+    "\xCD\xB6\xD3\xB0\xB3\xDF\xB4\xE7/\xD3\xA2\xB4\xE7\xA3\xAC\xB5\xDA\xB6\xFE\xD0\xD0";
+// 投影尺寸/英寸，第三行
+constexpr Text kNameImage3 =
+    "\xCD\xB6\xD3\xB0\xB3\xDF\xB4\xE7/\xD3\xA2\xB4\xE7\xA3\xAC\xB5\xDA\xC8\xFD\xD0\xD0";
+// 投影比列 宽，第三行
+constexpr Text kNameRatioWidth =
+    "\xCD\xB6\xD3\xB0\xB1\xC8\xC1\xD0 \xBF\xED\xA3\xAC\xB5\xDA\xC8\xFD\xD0\xD0";
+// 投影比列 高，第三行
+constexpr Text kNameRatioHeight =
+    "\xCD\xB6\xD3\xB0\xB1\xC8\xC1\xD0 \xB8\xDF\xA3\xAC\xB5\xDA\xC8\xFD\xD0\xD0";
+// 屏幕长度，第三行
+constexpr Text kNameLength = "\xC6\xC1\xC4\xBB\xB3\xA4\xB6\xC8\xA3\xAC\xB5\xDA\xC8\xFD\xD0\xD0";
+// 屏幕高度，第三行
+constexpr Text kNameHeight = "\xC6\xC1\xC4\xBB\xB8\xDF\xB6\xC8\xA3\xAC\xB5\xDA\xC8\xFD\xD0\xD0";
+
 constexpr ControlDef make_label(const char* name, int l, int t, int w, int h, Text text,
                                 Appearance look) {
   return {ControlKind::label, name, l, t, w, h, text, look};
 }
 constexpr ControlDef make_edit(const char* name, EditBox box, int l, int t, int w, int h,
-                               bool read_only = false, KeyDownHandler key_down = nullptr) {
+                               Text accessible_name, bool read_only = false,
+                               KeyDownHandler key_down = nullptr) {
   return {ControlKind::edit_box,
           name,
           l,
@@ -48,7 +92,8 @@ constexpr ControlDef make_edit(const char* name, EditBox box, int l, int t, int 
           read_only,
           box,
           nullptr,
-          key_down};
+          key_down,
+          accessible_name};
 }
 constexpr ControlDef make_button(const char* name, int l, int t, int w, int h, Text text,
                                  ClickHandler click) {
@@ -61,35 +106,36 @@ constexpr std::array<ControlDef, kControlCount> kControls{{
     make_label("标签18", 442, 126, 80, 24, kScreenHeight, kResultCaption),
     make_label("标签17", 335, 126, 80, 24, kScreenLength, kResultCaption),
     make_label("标签16", 121, 126, 66, 24, kRatio, kInputCaption),
-    make_edit("编辑框17", EditBox::编辑框17, 436, 152, 91, 25, kReadOnly),
-    make_edit("编辑框16", EditBox::编辑框16, 332, 152, 91, 25, kReadOnly),
-    make_edit("编辑框14", EditBox::编辑框14, 159, 152, 28, 25),
-    make_edit("编辑框15", EditBox::编辑框15, 120, 152, 28, 25),
+    make_edit("编辑框17", EditBox::编辑框17, 436, 152, 91, 25, kNameHeight, kReadOnly),
+    make_edit("编辑框16", EditBox::编辑框16, 332, 152, 91, 25, kNameLength, kReadOnly),
+    make_edit("编辑框14", EditBox::编辑框14, 159, 152, 28, 25, kNameRatioHeight),
+    make_edit("编辑框15", EditBox::编辑框15, 120, 152, 28, 25, kNameRatioWidth),
     make_label("标签8", 16, 126, 92, 24, kImageInches, kInputCaption),
-    make_edit("编辑框9", EditBox::编辑框9, 16, 152, 92, 25),
+    make_edit("编辑框9", EditBox::编辑框9, 16, 152, 92, 25, kNameImage3),
     make_button("按钮4", 527, 152, 80, 25, kCalcSides, &calc_screen_sides),
     make_button("按钮2", 528, 90, 80, 25, kCalcSize, &calc_image_size),
     make_label("标签13", 245, 64, 81, 24, kThrowMetres, kInputCaption),
-    make_edit("编辑框11", EditBox::编辑框11, 250, 90, 72, 25),
+    make_edit("编辑框11", EditBox::编辑框11, 250, 90, 72, 25, kNameDistance2),
     make_label("标签7", 74, 90, 13, 25, texts::kDash, kDashLabel),
-    make_edit("编辑框6", EditBox::编辑框6, 86, 90, 59, 25),
+    make_edit("编辑框6", EditBox::编辑框6, 86, 90, 59, 25, kNameFocalTo2),
     make_label("标签9", 161, 64, 72, 24, kChipInches, kInputCaption),
     make_label("标签10", 400, 64, 125, 24, kImageInches, kResultCaption),
-    make_edit("编辑框7", EditBox::编辑框7, 394, 90, 134, 25, kReadOnly),
-    make_edit("编辑框8", EditBox::编辑框8, 161, 90, 72, 25),
+    make_edit("编辑框7", EditBox::编辑框7, 394, 90, 134, 25, kNameImage2, kReadOnly),
+    make_edit("编辑框8", EditBox::编辑框8, 161, 90, 72, 25, kNameChip2),
     make_label("标签11", 17, 64, 127, 24, kFocalRange, kInputCaption),
-    make_edit("编辑框10", EditBox::编辑框10, 16, 90, 59, 25),
+    make_edit("编辑框10", EditBox::编辑框10, 16, 90, 59, 25, kNameFocalFrom2),
     make_label("标签5", 74, 28, 13, 25, texts::kDash, kDashLabel),
-    make_edit("编辑框5", EditBox::编辑框5, 86, 28, 59, 25),
+    make_edit("编辑框5", EditBox::编辑框5, 86, 28, 59, 25, kNameFocalTo1),
     make_button("按钮1", 528, 28, 80, 25, kCalcDistance, &calc_throw_distance),
     make_label("标签4", 397, 2, 131, 24, kThrowMetres, kResultCaption),
     make_label("标签3", 162, 2, 72, 24, kChipInches, kInputCaption),
     make_label("标签2", 242, 2, 96, 24, kImageInches, kInputCaption),
-    make_edit("编辑框4", EditBox::编辑框4, 394, 28, 134, 25, kReadOnly),
-    make_edit("编辑框3", EditBox::编辑框3, 161, 28, 72, 25),
-    make_edit("编辑框2", EditBox::编辑框2, 249, 28, 72, 25),
+    make_edit("编辑框4", EditBox::编辑框4, 394, 28, 134, 25, kNameDistance1, kReadOnly),
+    make_edit("编辑框3", EditBox::编辑框3, 161, 28, 72, 25, kNameChip1),
+    make_edit("编辑框2", EditBox::编辑框2, 249, 28, 72, 25, kNameImage1),
     make_label("标签1", 17, 2, 127, 24, kFocalRange, kInputCaption),
-    make_edit("编辑框1", EditBox::编辑框1, 16, 28, 59, 25, false, &credit_key_down),
+    make_edit("编辑框1", EditBox::编辑框1, 16, 28, 59, 25, kNameFocalFrom1, false,
+              &credit_key_down),
     make_label("标签14", 146, 151, 13, 26, kColon, kColonLabel),
     make_label("标签12", 340, 90, 52, 25, kShortArrow, kArrow),
     make_label("标签15", 216, 152, 115, 25, kLongArrow, kArrow),

@@ -88,6 +88,11 @@ struct ControlDef {
   std::optional<EditBox> box{};          // edit boxes only
   ClickHandler on_click = nullptr;       // buttons only
   KeyDownHandler on_key_down = nullptr;  // 编辑框1 only
+  // Edit boxes only: the name screen readers give the box, GBK. Its
+  // caption, which part of the caption it is where one caption serves two
+  // boxes, and its row, as the same captions recur from row to row. Labels
+  // and buttons have none: a button's name is its caption.
+  Text accessible_name = nullptr;
 
   constexpr bool tab_stop() const { return kind != ControlKind::label; }
 };

@@ -104,6 +104,75 @@ TEST(WindowDefinition, EachButtonAndKeyIsBoundToItsOwnHandler) {
   EXPECT_EQ(kMainWindow.on_created, &window_created);
 }
 
+// The boxes' names for screen readers, checked against the layout: a box's
+// caption is the lowest label above it that spans its centre; where one
+// caption serves two boxes, the part follows (the left box's word first);
+// then the row. Labels have no name, and buttons say their caption (the
+// system's name for them).
+TEST(WindowDefinition, EachBoxIsNamedByTheCaptionOverItItsPartAndItsRow) {
+  struct Parts {
+    std::string caption, left, right;
+  };
+  const Parts shared[] = {
+      {"F\xB9\xE2\xC8\xA6\xB7\xB6\xCE\xA7/mm", " \xC6\xF0", " \xD6\xB9"},  // F光圈范围/mm: 起, 止
+      {"\xCD\xB6\xD3\xB0\xB1\xC8\xC1\xD0", " \xBF\xED", " \xB8\xDF"},      // 投影比列: 宽, 高
+  };
+  struct Row {
+    int top;
+    std::string said;
+  };
+  const Row rows[] = {
+      {28, "\xA3\xAC\xB5\xDA\xD2\xBB\xD0\xD0"},   // ，第一行
+      {90, "\xA3\xAC\xB5\xDA\xB6\xFE\xD0\xD0"},   // ，第二行
+      {152, "\xA3\xAC\xB5\xDA\xC8\xFD\xD0\xD0"},  // ，第三行
+  };
+  const auto caption_of = [](const ControlDef& box) {
+    const ControlDef* caption = nullptr;
+    const int centre = box.left + box.width / 2;
+    for (const ControlDef& c : controls()) {
+      if (c.kind != ControlKind::label || c.top + c.height > box.top) continue;
+      if (centre < c.left || centre >= c.left + c.width) continue;
+      if (caption == nullptr || c.top > caption->top) caption = &c;
+    }
+    return caption;
+  };
+  std::set<std::string> names;
+  for (const ControlDef& box : controls()) {
+    if (box.kind != ControlKind::edit_box) {
+      EXPECT_EQ(box.accessible_name, nullptr) << box.name;
+      continue;
+    }
+    SCOPED_TRACE(box.name);
+    ASSERT_NE(box.accessible_name, nullptr);
+    const std::string name = box.accessible_name;
+    EXPECT_TRUE(names.insert(name).second) << "named like another box";
+
+    const ControlDef* caption = caption_of(box);
+    ASSERT_NE(caption, nullptr);
+    std::string expected = caption->text;
+    const ControlDef* other = nullptr;  // the other box under the same caption
+    for (const ControlDef& c : controls()) {
+      if (c.kind == ControlKind::edit_box && &c != &box && caption_of(c) == caption) other = &c;
+    }
+    if (other != nullptr) {
+      const Parts* parts = nullptr;
+      for (const Parts& p : shared) {
+        if (p.caption == expected) parts = &p;
+      }
+      ASSERT_NE(parts, nullptr) << "a caption over two boxes without words for its parts";
+      expected += box.left < other->left ? parts->left : parts->right;
+    }
+    const Row* row = nullptr;
+    for (const Row& r : rows) {
+      if (r.top == box.top) row = &r;
+    }
+    ASSERT_NE(row, nullptr) << "a box off the three rows";
+    expected += row->said;
+    EXPECT_EQ(name, expected);
+  }
+  EXPECT_EQ(names.size(), 15u);
+}
+
 TEST(WindowDefinition, CentredOriginTruncatesAndMayBeNegative) {
   EXPECT_EQ(centred_origin(1024, 768), (Point{199, 270}));
   EXPECT_EQ(centred_origin(1920, 1080), (Point{647, 426}));
