@@ -91,11 +91,12 @@ Function .onInit
   ${IfNot} ${Errors}
     StrCpy $AllUsers 1
     !insertmacro RequireAdmin
-    SetShellVarContext all
-    ; Program Files, unless /D named another folder.
+    ; Program Files, unless /D named another folder (compared while
+    ; $LOCALAPPDATA is still the user's).
     ${If} $INSTDIR == "${DEFAULT_DIR}"
       StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
     ${EndIf}
+    SetShellVarContext all
   ${EndIf}
 FunctionEnd
 
