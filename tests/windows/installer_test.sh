@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installer under Wine, as a user or an administrator runs it, in a
 # fresh prefix of its own:
-#   user       installs the earlier version into C:\Kalvoro-old, then this
-#              version over it: one uninstall entry (HKCU), the earlier
-#              folder gone, the program file the tested one
+#   user       installs the earlier version into C:\Kalvoro-old, then into
+#              the default folder (the first folder goes), then this
+#              version over it in place: one uninstall entry (HKCU), the
+#              program file the tested one
 #   all-users  installs the signed release with /AllUsers: Program Files,
 #              the common Start menu, HKLM; the installed program and
 #              uninstaller carry the test certificate's signature
@@ -82,14 +83,17 @@ if [[ $mode == user ]]; then
   menu=$(out cmd /c echo '%APPDATA%')'\Microsoft\Windows\Start Menu\Programs'
   setup=$(echo "$files"/unsigned/Kalvoro-*-setup.exe)
 
-  # The earlier version, into a folder of its own.
-  run "$files"/older/Kalvoro-0.0.0.1-setup.exe /S '/D=C:\Kalvoro-old'
+  # The earlier version, into a folder of its own; then again into the
+  # default folder, which moves it there.
+  older=$(echo "$files"/older/Kalvoro-0.0.0.1-setup.exe)
+  run "$older" /S '/D=C:\Kalvoro-old'
   [[ -f $prefix/drive_c/Kalvoro-old/kalvoro.exe ]] || fail "the earlier version is not installed"
   [[ $(out reg query "$hive\\$uninstall_key\\Kalvoro" /v DisplayVersion) == *0.0.0.1* ]] ||
     fail "the earlier version has no uninstall entry"
-  # This version over it.
+  run "$older" /S
+  [[ -e $prefix/drive_c/Kalvoro-old ]] && fail "installing into another folder left the earlier one behind"
+  # This version over it, in place.
   run "$setup" /S
-  [[ -e $prefix/drive_c/Kalvoro-old ]] && fail "the upgrade left the earlier folder behind"
 else
   hive=HKLM
   other_hive=HKCU
