@@ -16,6 +16,8 @@ fail() { echo "FAIL: $*"; status=1; }
 epoch=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || echo 1700000000)
 
 rm -rf "$work"
+# The copies are no git checkouts, even inside one.
+export GIT_CEILING_DIRECTORIES=$work
 copies=("$work/a" "$work/second/with a longer path")
 for copy in "${copies[@]}"; do
   mkdir -p "$copy"
