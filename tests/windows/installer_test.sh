@@ -67,12 +67,15 @@ files_now() {
 registry_naming_program() {
   local hive
   for hive in HKCU HKLM; do
-    run reg export "$hive" "$prefix.$hive.reg" /y
+    rm -f "$prefix.$hive.reg"
+    # A missing export must not read as "nothing names the program".
+    run reg export "$hive" "$prefix.$hive.reg" /y || true
+    [[ -s $prefix.$hive.reg ]] || { echo "reg export $hive failed"; return 1; }
     iconv -f UTF-16LE -t UTF-8 "$prefix.$hive.reg" | tr -d '\r' | grep -i kalvoro || true
   done
 }
 files_now >"$prefix.files-before"
-registry_naming_program >"$prefix.registry-before"
+registry_naming_program >"$prefix.registry-before" || fail "cannot read the registry"
 [[ -s $prefix.registry-before ]] && fail "the fresh prefix names the program already"
 
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
@@ -161,7 +164,7 @@ gone() { [[ ! -e $dir_unix ]] && ! out reg query "$hive\\$uninstall_key\\Kalvoro
 wait_for 30 gone || fail "the uninstaller left $dir or its entry"
 files_now >"$prefix.files-after"
 diff "$prefix.files-before" "$prefix.files-after" || fail "files or folders differ from before the installation"
-registry_naming_program >"$prefix.registry-after"
+registry_naming_program >"$prefix.registry-after" || fail "cannot read the registry"
 [[ -s $prefix.registry-after ]] && { cat "$prefix.registry-after"; fail "registry entries name the program"; }
 
 [[ $status == 0 ]] && echo "installed, started and removed ($mode)"
