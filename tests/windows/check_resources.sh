@@ -36,6 +36,16 @@ for text in StringFileInfo 080404b0 FileVersion "$version" ProductVersion FileDe
     ProductName Comments Kalvoro VarFileInfo Translation; do
   grep -qx -- "$text" <<<"$strings" || fail "version resource lacks \"$text\""
 done
+# The publisher's fields, each with its value on the next line.
+while IFS='|' read -r key value; do
+  grep -A1 -x -- "$key" <<<"$strings" | tail -n 1 | grep -qx -- "$value" ||
+    fail "version resource lacks $key \"$value\""
+done <<'FIELDS'
+CompanyName|Kalvoro
+LegalCopyright|Copyright (C) Kalvoro
+OriginalFilename|kalvoro.exe
+InternalName|kalvoro
+FIELDS
 # The application manifest (resource 1 of type 24): per-monitor DPI
 # awareness with its fallback, the supported systems, the version, and no
 # common-controls dependency.

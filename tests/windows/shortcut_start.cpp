@@ -1,0 +1,95 @@
+// For the installer tests (installer_test.sh): opens a shortcut as the
+// Start menu does (ShellExecuteEx), waits for the program's window, checks
+// that the process runs the expected program file, then closes the window
+// and waits for the process to end with status 0.
+// Usage: shortcut_start.exe <shortcut.lnk> <expected program file>
+// Exit status 0 when all of that happened; the reason otherwise.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr DWORD kLimitMs = 20000;
+constexpr DWORD kPollMs = 20;
+
+struct Found {
+  const std::wstring* program;
+  HWND window;
+  DWORD pid;
+};
+
+std::wstring image_of(DWORD pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == nullptr) return {};
+  wchar_t path[MAX_PATH * 2];
+  DWORD size = MAX_PATH * 2;
+  std::wstring image;
+  if (QueryFullProcessImageNameW(process, 0, path, &size)) image.assign(path, size);
+  CloseHandle(process);
+  return image;
+}
+
+// The program's main window: visible, unowned, titled "Kalvoro", with its
+// controls created, in a process running `program`.
+BOOL CALLBACK look_at(HWND window, LPARAM param) {
+  auto& found = *reinterpret_cast<Found*>(param);
+  wchar_t title[64];
+  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr ||
+      GetWindowTextW(window, title, 64) == 0 || lstrcmpW(title, L"Kalvoro") != 0 ||
+      GetWindow(window, GW_CHILD) == nullptr) {
+    return TRUE;
+  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (lstrcmpiW(image_of(pid).c_str(), found.program->c_str()) != 0) return TRUE;
+  found.window = window;
+  found.pid = pid;
+  return FALSE;
+}
+
+int fail(const char* what) {
+  std::fprintf(stderr, "FAIL: %s (error %lu)\n", what, GetLastError());
+  return 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: shortcut_start <shortcut.lnk> <expected program file>\n");
+    return 2;
+  }
+  const std::wstring program = argv[2];
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.lpFile = argv[1];
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&info)) return fail("the shortcut does not open");
+
+  Found found{&program, nullptr, 0};
+  const ULONGLONG end = GetTickCount64() + kLimitMs;
+  while (found.window == nullptr && GetTickCount64() < end) {
+    EnumWindows(look_at, reinterpret_cast<LPARAM>(&found));
+    if (found.window == nullptr) Sleep(kPollMs);
+  }
+  if (found.window == nullptr) return fail("no Kalvoro window of the expected program file");
+  std::printf("the shortcut started %ls, its window is up\n", program.c_str());
+
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, found.pid);
+  if (process == nullptr) return fail("the program's process cannot be opened");
+  PostMessageW(found.window, WM_CLOSE, 0, 0);
+  const bool ended = WaitForSingleObject(process, kLimitMs) == WAIT_OBJECT_0;
+  DWORD status = STILL_ACTIVE;
+  GetExitCodeProcess(process, &status);
+  CloseHandle(process);
+  if (!ended) return fail("the program does not end when its window is closed");
+  if (status != 0) {
+    std::fprintf(stderr, "FAIL: the program ended with status %lu\n", status);
+    return 1;
+  }
+  return 0;
+}
