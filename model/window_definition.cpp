@@ -173,6 +173,10 @@ int control_index(EditBox box) {
   return -1;  // unreachable for the fifteen boxes of the definition
 }
 
+const ControlDef& control_of(EditBox box) {
+  return kControls[static_cast<std::size_t>(control_index(box))];
+}
+
 int control_index(std::string_view name) {
   for (int i = 0; i < kControlCount; ++i) {
     if (kControls[static_cast<std::size_t>(i)].name == name) return i;

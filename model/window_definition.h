@@ -122,6 +122,8 @@ std::span<const int, kFocusCount> focus_order();
 
 // Index into controls() of an edit box.
 int control_index(EditBox box);
+// The definition of an edit box (every box has one).
+const ControlDef& control_of(EditBox box);
 // Index into controls() of the control with this name (UTF-8, e.g. "按钮1"),
 // or -1 when the window has none.
 int control_index(std::string_view name);

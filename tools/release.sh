@@ -20,8 +20,9 @@ bash tools/deps.sh windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target kalvoro
 
-version=$(sed -nE 's/^project\(kalvoro VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
-[[ -n $version ]] || { echo "no project version in CMakeLists.txt" >&2; exit 1; }
+# The project() version, as the configured build has it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
+[[ -n $version ]] || { echo "no project version in build/windows/CMakeCache.txt" >&2; exit 1; }
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
     { echo "not a git checkout: set SOURCE_DATE_EPOCH (the commit time)" >&2; exit 1; }

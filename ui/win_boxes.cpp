@@ -5,12 +5,6 @@
 
 namespace kalvoro::ui {
 
-namespace {
-
-constexpr UINT kGbkCodePage = 936;
-
-}  // namespace
-
 WideText utf16_from_gbk(Text text) {
   const std::size_t length = text_length(text);
   if (length == 0 || length > INT_MAX) return {};

@@ -17,6 +17,9 @@ namespace kalvoro::ui {
 using model::kControlCount;
 using win32::WideText;
 
+// The code page of the program's texts.
+inline constexpr UINT kGbkCodePage = 936;
+
 // GBK -> UTF-16. An absent text gives "". Bytes that are no GBK character
 // become the replacement the system chooses.
 WideText utf16_from_gbk(Text text);

@@ -18,9 +18,6 @@ using model::kBlack;
 using model::Rgb;
 using model::TextLook;
 
-// The code page of the table's texts.
-constexpr UINT kGbk = 936;
-
 COLORREF colour_ref(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 // Every named font of the window is asked for with the same fields: bold,
@@ -36,7 +33,7 @@ HFONT request_font(const FontDef& font, int dpi) {
   logical.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   logical.lfQuality = PROOF_QUALITY;
   logical.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  if (MultiByteToWideChar(kGbk, 0, font.face, -1, logical.lfFaceName, LF_FACESIZE) == 0) {
+  if (MultiByteToWideChar(kGbkCodePage, 0, font.face, -1, logical.lfFaceName, LF_FACESIZE) == 0) {
     return nullptr;
   }
   return CreateFontIndirectW(&logical);

@@ -5,51 +5,21 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h.
-#include <oleacc.h>
 #include <tlhelp32.h>
 
 #include <set>
 #include <string>
 
 #include "model/window_definition.h"
+#include "tests/support/worked_examples.h"
 #include "tests/windows/e2e_driver.h"
+#include "tests/windows/msaa_reader.h"
 
 namespace kalvoro::e2e {
 namespace {
 
-// What a reader hears of one control.
-struct Heard {
-  HRESULT status = E_FAIL;  // of AccessibleObjectFromWindow
-  std::wstring name, value;
-  LONG role = -1;
-};
-
-std::wstring take(BSTR text) {
-  std::wstring taken = text != nullptr ? std::wstring(text, SysStringLen(text)) : L"";
-  SysFreeString(text);
-  return taken;
-}
-
-Heard hear(HWND control) {
-  Heard heard;
-  IAccessible* object = nullptr;
-  heard.status =
-      AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                 reinterpret_cast<void**>(&object));
-  if (FAILED(heard.status) || object == nullptr) return heard;
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR text = nullptr;
-  if (SUCCEEDED(object->get_accName(self, &text))) heard.name = take(text);
-  text = nullptr;
-  if (SUCCEEDED(object->get_accValue(self, &text))) heard.value = take(text);
-  VARIANT role{};
-  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) heard.role = role.lVal;
-  VariantClear(&role);
-  object->Release();
-  return heard;
-}
+using testing::hear;
+using testing::Heard;
 
 // The role the system gives a control of this class and style: that of one
 // made here, in this process, and read the same way. (Wine 8 gives push
@@ -101,13 +71,19 @@ class AccessibleNameTest : public ::testing::Test {
 };
 
 TEST_F(AccessibleNameTest, EveryBoxSaysItsNameFromTheTableAndButtonsTheirCaptions) {
-  // Texts in some boxes and a result, so that values are seen to be the
-  // boxes' texts.
-  set_text(control("编辑框9"), L"100");
-  set_text(control("编辑框15"), L"16");
-  set_text(control("编辑框14"), L"9");
-  click(centre_of(control("按钮4")));
-  ASSERT_TRUE(wait_until([&] { return !text_of(control("编辑框17")).empty(); }));
+  // Row 3's worked example typed in and computed, so that values are seen
+  // to be the boxes' texts.
+  const testing::WorkedExample& example = testing::screen_sides_example();
+  for (const testing::BoxText& input : example.inputs) {
+    set_text(app_->control(input.box), from_gbk(input.text));
+  }
+  click(centre_of(control(example.button)));
+  ASSERT_TRUE(wait_until([&] {
+    for (const testing::BoxText& result : example.results) {
+      if (text_of(app_->control(result.box)).empty()) return false;
+    }
+    return true;
+  }));
 
   const std::vector<HWND> children = app_->children();
   ASSERT_EQ(children.size(), std::size_t{model::kControlCount});
@@ -138,8 +114,11 @@ TEST_F(AccessibleNameTest, EveryBoxSaysItsNameFromTheTableAndButtonsTheirCaption
   EXPECT_EQ(buttons, 3);
   EXPECT_EQ(box_names.size(), 15u) << "two boxes sound alike";
   // Values as typed and computed, read through the named objects.
-  EXPECT_EQ(hear(control("编辑框15")).value, L"16");
-  EXPECT_EQ(hear(control("编辑框16")).value, L"2.2138\x7C73");  // 米
+  for (const auto* texts : {&example.inputs, &example.results}) {
+    for (const testing::BoxText& box : *texts) {
+      EXPECT_EQ(hear(app_->control(box.box)).value, from_gbk(box.text));
+    }
+  }
 }
 
 // Used for a while with the keyboard and the mouse, with no reader about,
@@ -164,9 +143,7 @@ TEST_F(AccessibleNameTest, OleaccComesWithTheFirstReaderAndNotBefore) {
 
   const Heard heard = hear(first);
   ASSERT_TRUE(SUCCEEDED(heard.status)) << std::hex << heard.status;
-  const int index = model::control_index("编辑框1");
-  EXPECT_EQ(heard.name,
-            from_gbk(model::controls()[static_cast<std::size_t>(index)].accessible_name));
+  EXPECT_EQ(heard.name, from_gbk(model::control_of(EditBox::编辑框1).accessible_name));
   EXPECT_TRUE(has_loaded(app_->pid(), L"oleacc.dll")) << "the check above sees nothing";
 }
 

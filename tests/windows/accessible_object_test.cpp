@@ -11,41 +11,17 @@
 #include <string>
 
 #include "skin/skin.h"
+#include "tests/windows/msaa_reader.h"
 
 namespace kalvoro::ui {
 namespace {
 
+using testing::hear;
+using testing::Heard;
+
 // 晶片/英寸，第一行, GBK, and the same in UTF-16.
 constexpr Text kName = "\xBE\xA7\xC6\xAC/\xD3\xA2\xB4\xE7\xA3\xAC\xB5\xDA\xD2\xBB\xD0\xD0";
 const std::wstring kWideName = L"\x6676\x7247/\x82F1\x5BF8\xFF0C\x7B2C\x4E00\x884C";
-
-struct Heard {
-  std::wstring name, value;
-  LONG role = -1;
-};
-
-Heard hear(HWND window) {
-  Heard heard;
-  IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                        __uuidof(IAccessible),
-                                        reinterpret_cast<void**>(&object)))) {
-    return heard;
-  }
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR text = nullptr;
-  if (SUCCEEDED(object->get_accName(self, &text)) && text != nullptr) heard.name = text;
-  SysFreeString(text);
-  text = nullptr;
-  if (SUCCEEDED(object->get_accValue(self, &text)) && text != nullptr) heard.value = text;
-  SysFreeString(text);
-  VARIANT role{};
-  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) heard.role = role.lVal;
-  object->Release();
-  return heard;
-}
 
 class AccessibleObjectTest : public ::testing::Test {
  protected:
@@ -109,10 +85,9 @@ TEST_F(AccessibleObjectTest, OnlyTheClientObjectIsAnswered) {
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
   BSTR name = nullptr;
-  if (SUCCEEDED(window_object->get_accName(self, &name)) && name != nullptr) {
-    EXPECT_NE(std::wstring(name), kWideName);
+  if (SUCCEEDED(window_object->get_accName(self, &name))) {
+    EXPECT_NE(testing::take(name), kWideName);
   }
-  SysFreeString(name);
   window_object->Release();
   // Without a name, nothing is subclassed.
   const HWND nameless = add_edit();

@@ -179,9 +179,7 @@ HWND App::control(const std::string& name) const {
              : nullptr;
 }
 
-HWND App::control(EditBox box) const {
-  return control(model::controls()[static_cast<std::size_t>(model::control_index(box))].name);
-}
+HWND App::control(EditBox box) const { return control(model::control_of(box).name); }
 
 DWORD App::wait_exit(DWORD limit_ms) {
   WaitForSingleObject(process_.hProcess, limit_ms);

@@ -30,9 +30,7 @@ class KalvoroTest : public ::testing::Test {
 
   HWND control(const std::string& name) const { return app_->control(name); }
   // The name of an edit box in the window table.
-  static std::string name_of(EditBox box) {
-    return model::controls()[static_cast<std::size_t>(model::control_index(box))].name;
-  }
+  static std::string name_of(EditBox box) { return model::control_of(box).name; }
   std::string shown(const std::string& name) const { return to_gbk(text_of(control(name))); }
   bool focus_is(const std::string& name) const { return app_->focus() == control(name); }
   bool shows(const std::string& name, const std::string& gbk) const { return shown(name) == gbk; }

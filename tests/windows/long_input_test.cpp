@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/window_definition.h"
 #include "tests/support/worked_examples.h"
 #include "tests/windows/e2e_driver.h"
 
@@ -154,7 +155,7 @@ std::string first_difference(const std::wstring& held, const std::wstring& paste
          " characters, the first difference at " + std::to_string(at);
 }
 
-std::string name_of(EditBox box) { return "box " + std::to_string(static_cast<int>(box)); }
+std::string name_of(EditBox box) { return model::control_of(box).name; }
 
 TEST(LongInput, MegabytePastesGiveTheWorkedExamplesAndStayWhole) {
   const std::unique_ptr<App> started = start_program();
