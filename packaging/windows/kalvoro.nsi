@@ -1,8 +1,9 @@
 ; The installer: Kalvoro-<version>-setup.exe, made by tools/release-package.sh
 ; with Debian's makensis:
 ;
-;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0.0 -DPROGRAM=<kalvoro.exe> \
-;     -DICON=<kalvoro.ico> -DOUTFILE=<setup.exe> [-DSIGN=<signing script>] kalvoro.nsi
+;   cd <out-dir> && makensis -NOCD -INPUTCHARSET UTF8 -DVERSION=1.0.0.0 -DPROGRAM=<kalvoro.exe> \
+;     -DNOTICES=<THIRD-PARTY-NOTICES.txt> -DCOPYRIGHT=<the program's copyright line> \
+;     -DICON=<kalvoro.ico> -DOUTFILE=<setup file name> [-DSIGN=<signing script>] kalvoro.nsi
 ;
 ; For the current user by default, without an administrator prompt, into
 ; %LOCALAPPDATA%\Programs\Kalvoro, with its Start-menu shortcut and
@@ -42,8 +43,10 @@ ShowUninstDetails show
 
 ; Signing (tools/release-sign.sh): the uninstaller as it is written into the
 ; installer; the program file comes signed, and the setup is signed after.
+; "= 0": makensis stops unless the signing succeeds (without it, a failed
+; signing would leave the uninstaller unsigned, silently).
 !ifdef SIGN
-  !uninstfinalize 'bash "${SIGN}" "%1"'
+  !uninstfinalize 'bash "${SIGN}" "%1"' = 0
 !endif
 
 !define MUI_ICON "${ICON}"
@@ -65,10 +68,10 @@ VIFileVersion "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PRODUCT}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (C) ${PRODUCT}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "${COPYRIGHT}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${PRODUCT} 安装程序"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "OriginalFilename" "${PRODUCT}-${VERSION}-setup.exe"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "OriginalFilename" "${OUTFILE}"
 
 Var AllUsers
 
@@ -116,6 +119,7 @@ Section
 
   SetOutPath "$INSTDIR"
   File "/oname=kalvoro.exe" "${PROGRAM}"
+  File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\kalvoro.exe" "" "$INSTDIR\kalvoro.exe" 0 \
@@ -151,6 +155,7 @@ FunctionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\kalvoro.exe"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\uninstall.exe"
   SetOutPath "$TEMP"
   RMDir "$INSTDIR"
