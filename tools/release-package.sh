@@ -151,22 +151,21 @@ chmod 0755 "$stage/$name"
 chmod 0644 "$stage/$name"/*
 touch -h -d "@$SOURCE_DATE_EPOCH" "$stage/$name" "$stage/$name"/*
 
-mkdir -p "$out"
-for file in "$out"/*; do
-  [[ -e $file ]] && rm -f -- "$file"
-done
-(cd "$stage" && zip -q -X -D -9 "$out/$zip_file" "$name/README.txt" "$name/THIRD-PARTY-NOTICES.txt" \
+# The release is made in the stage, and goes into the out folder once whole.
+made=$stage/out
+mkdir -p "$made"
+(cd "$stage" && zip -q -X -D -9 "$made/$zip_file" "$name/README.txt" "$name/THIRD-PARTY-NOTICES.txt" \
   "$name/kalvoro.exe")
 
 # The installer shows the program's own icon.
 wrestool -x --type=14 --name=1 "$stage/$name/kalvoro.exe" >"$stage/kalvoro.ico"
-# Run in the out folder, so that OUTFILE is the setup's bare name, which
+# Run in the folder it writes to, so that OUTFILE is the setup's bare name, which
 # the installer's version information gives as its original file name.
-(cd "$out" && makensis -NOCD -V2 -INPUTCHARSET UTF8 -DVERSION="$version" \
+(cd "$made" && makensis -NOCD -V2 -INPUTCHARSET UTF8 -DVERSION="$version" \
   -DPROGRAM="$stage/$name/kalvoro.exe" -DNOTICES="$stage/$name/THIRD-PARTY-NOTICES.txt" \
   -DCOPYRIGHT="$copyright" -DICON="$stage/kalvoro.ico" -DOUTFILE="$setup" ${sign:+-DSIGN="$sign"} \
   "$packaging/kalvoro.nsi") >"$stage/makensis.log" 2>&1 || { cat "$stage/makensis.log" >&2; exit 1; }
-[[ -n $sign ]] && bash "$sign" "$out/$setup"
+[[ -n $sign ]] && bash "$sign" "$made/$setup"
 
 # The build record: what made these bytes, without paths or times.
 package_version() {
@@ -193,6 +192,12 @@ package_version() {
     package_version=$(package_version "$package")
     echo "$package $package_version"
   done | sort -u
-} >"$out/$record"
+} >"$made/$record"
 
-(cd "$out" && sha256sum "$record" "$setup" "$zip_file" >SHA256SUMS)
+(cd "$made" && sha256sum "$record" "$setup" "$zip_file" >SHA256SUMS)
+
+mkdir -p "$out"
+for file in "$out"/*; do
+  [[ -e $file ]] && rm -f -- "$file"
+done
+mv "$made"/* "$out/"
