@@ -7,9 +7,9 @@ native=(cmake ninja-build g++ googletest libgtest-dev libgmp-dev libbenchmark-de
         libclang-rt-dev)
 windows=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
          wine64 xvfb xauth x11-utils imagemagick icoutils fonts-wqy-microhei fonts-wqy-zenhei fonts-wine
-         zlib1g-dev
+         zlib1g-dev g++
          # the release (tools/release.sh) and its tests
-         nsis osslsigncode zip openssl)
+         nsis osslsigncode zip openssl python3)
 
 case "${1:-all}" in
   native) wanted=("${native[@]}") ;;
