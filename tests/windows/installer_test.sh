@@ -111,6 +111,11 @@ lnk="$menu\\Kalvoro.lnk"
 
 # The files and the shortcut.
 [[ -f $dir_unix/kalvoro.exe && -f $dir_unix/uninstall.exe ]] || fail "not installed into $dir"
+# The notices, next to the program, as the zip has them.
+mkdir -p "$prefix.zip"
+(cd "$prefix.zip" && cmake -E tar xf "$(echo "$files"/unsigned/Kalvoro-*-win64.zip)")
+cmp "$dir_unix/THIRD-PARTY-NOTICES.txt" "$prefix.zip"/Kalvoro-*/THIRD-PARTY-NOTICES.txt ||
+  fail "THIRD-PARTY-NOTICES.txt is not installed next to the program"
 [[ -f $(unix_path "$lnk") ]] || fail "no shortcut $lnk"
 if [[ $mode == user ]]; then
   cmp "$dir_unix/kalvoro.exe" "$tested" || fail "the installed kalvoro.exe is not the tested one"
@@ -143,8 +148,9 @@ NoModify|0x1
 NoRepair|0x1
 VALUES
 size=$(value EstimatedSize)
-# In KB: the program file and the uninstaller.
-expected_kb=$(( ($(stat -c %s "$dir_unix/kalvoro.exe") + $(stat -c %s "$dir_unix/uninstall.exe")) / 1024 ))
+# In KB: the program file, the notices and the uninstaller.
+expected_kb=$(( ($(stat -c %s "$dir_unix/kalvoro.exe") + $(stat -c %s "$dir_unix/THIRD-PARTY-NOTICES.txt") +
+  $(stat -c %s "$dir_unix/uninstall.exe")) / 1024 ))
 [[ -n $size ]] && (( size >= expected_kb - 2 && size <= expected_kb + 2 )) ||
   fail "EstimatedSize is '$size', not about $expected_kb KB"
 
