@@ -36,6 +36,8 @@ licence_of() {
 }
 
 package_version() { dpkg-query -W -f='${Version}' "$1"; }
+# Where Debian puts every package's copyright file (Debian Policy 12.5).
+copyright_of() { echo "/usr/share/doc/$1/copyright"; }
 
 # The inputs the link took: the archives from which members were included,
 # and the object files it loaded. Paths relative to the link's folder are
@@ -70,7 +72,7 @@ done
 [[ $status == 0 ]] || exit 1
 
 # The installer tool's licence, as assessed above.
-nsis_copyright=/usr/share/doc/nsis/copyright
+nsis_copyright=$(copyright_of nsis)
 awk '/^Files: \*$/ { first = 1; next } first && /^License:/ { print $2; exit }' "$nsis_copyright" |
   grep -qx Zlib && grep -q 'Special exception for LZMA compression module' "$nsis_copyright" || {
   echo "release-notices: the nsis package's licence has changed: assess again what it asks of installers" >&2
@@ -100,6 +102,6 @@ awk '/^Files: \*$/ { first = 1; next } first && /^License:/ { print $2; exit }' 
     echo "$package $(package_version "$package"): copyright"
     echo "======================================================================"
     echo
-    cat "/usr/share/doc/$package/copyright"
+    cat "$(copyright_of "$package")"
   done
 } >"$out"
