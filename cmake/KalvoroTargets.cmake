@@ -25,9 +25,10 @@ option(KALVORO_COPY_HEADERS "Copy the layers' headers into their include roots i
 # the root, which holds no model/).
 # The headers are globbed with CONFIGURE_DEPENDS: a header added or removed
 # later makes the next build configure again, which brings every root up to
-# date. With KALVORO_COPY_HEADERS the headers are copied instead, with their
-# times (so #pragma once still knows a header met through two roots), and a
-# changed header makes the next build configure again and copy it anew.
+# date. Where the file system has no symbolic links, or with
+# KALVORO_COPY_HEADERS, the headers are copied instead, with their times (so
+# #pragma once still knows a header met through two roots), and a changed
+# header makes the next build configure again and copy it anew.
 function(kalvoro_layer_headers target scope)
   foreach(entry IN LISTS ARGN)
     _kalvoro_header_root(${entry} root)
@@ -79,26 +80,26 @@ function(_kalvoro_header_root entry out)
     set(source ${PROJECT_SOURCE_DIR}/${folder}/${name})
     set(entry_path ${dir}/${name})
     set_property(GLOBAL APPEND PROPERTY KALVORO_LAYER_HEADER_FILES ${source})
-    if(KALVORO_COPY_HEADERS)
+    if(NOT KALVORO_COPY_HEADERS)
       if(IS_SYMLINK ${entry_path})
-        file(REMOVE ${entry_path})
+        file(READ_SYMLINK ${entry_path} target_path)
+        if(target_path STREQUAL source)
+          continue()
+        endif()
       endif()
-      file(COPY ${source} DESTINATION ${dir})
-      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-      continue()
-    endif()
-    if(IS_SYMLINK ${entry_path})
-      file(READ_SYMLINK ${entry_path} target_path)
-      if(target_path STREQUAL source)
+      file(REMOVE ${entry_path})
+      file(CREATE_LINK ${source} ${entry_path} SYMBOLIC RESULT failed)
+      if(NOT failed)
         continue()
       endif()
     endif()
-    file(REMOVE ${entry_path})
-    file(CREATE_LINK ${source} ${entry_path} SYMBOLIC RESULT failed)
-    if(failed)
-      message(FATAL_ERROR "Cannot link ${entry_path} to ${source} (${failed}); "
-                          "configure with -DKALVORO_COPY_HEADERS=ON to copy the headers instead")
+    # A copy, with the header's time; a change to the header makes the next
+    # build configure again.
+    if(IS_SYMLINK ${entry_path})
+      file(REMOVE ${entry_path})
     endif()
+    file(COPY ${source} DESTINATION ${dir})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   endforeach()
 endfunction()
 
@@ -203,7 +204,7 @@ set(_KALVORO_USAGE_PROPERTIES
 # A source's own properties that make its object.
 set(_KALVORO_SOURCE_PROPERTIES
   COMPILE_DEFINITIONS COMPILE_FLAGS COMPILE_OPTIONS INCLUDE_DIRECTORIES OBJECT_DEPENDS
-  HEADER_FILE_ONLY LANGUAGE SKIP_PRECOMPILE_HEADERS)
+  HEADER_FILE_ONLY SKIP_PRECOMPILE_HEADERS)
 
 # <library>_program from <library> as it is now, linking the program builds
 # of <libraries>.
