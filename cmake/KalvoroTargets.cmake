@@ -26,9 +26,8 @@ option(KALVORO_COPY_HEADERS "Copy the layers' headers into their include roots i
 # The headers are globbed with CONFIGURE_DEPENDS: a header added or removed
 # later makes the next build configure again, which brings every root up to
 # date. Where the file system has no symbolic links, or with
-# KALVORO_COPY_HEADERS, the headers are copied instead, with their times (so
-# #pragma once still knows a header met through two roots), and a changed
-# header makes the next build configure again and copy it anew.
+# KALVORO_COPY_HEADERS, the headers are copied instead, and a changed header
+# makes the next build configure again and copy it anew.
 function(kalvoro_layer_headers target scope)
   foreach(entry IN LISTS ARGN)
     _kalvoro_header_root(${entry} root)
@@ -93,12 +92,11 @@ function(_kalvoro_header_root entry out)
         continue()
       endif()
     endif()
-    # A copy, with the header's time; a change to the header makes the next
-    # build configure again.
+    # A copy; a change to the header makes the next build configure again.
     if(IS_SYMLINK ${entry_path})
       file(REMOVE ${entry_path})
     endif()
-    file(COPY ${source} DESTINATION ${dir})
+    file(COPY_FILE ${source} ${entry_path} ONLY_IF_DIFFERENT)
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   endforeach()
 endfunction()
