@@ -8,17 +8,6 @@
 
 set(KALVORO_SANITIZE "" CACHE STRING "Sanitizers for every project target, e.g. address;undefined")
 
-# The targets defined in `dir` and below it.
-function(_kalvoro_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    _kalvoro_targets_below(${sub} below)
-    list(APPEND targets ${below})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 function(kalvoro_instrument_targets)
   set(checks ${KALVORO_SANITIZE})
   if(KALVORO_BUILD_FUZZERS)
@@ -34,6 +23,7 @@ function(kalvoro_instrument_targets)
   if(KALVORO_SANITIZE)
     list(APPEND flags -fno-sanitize-recover=all)
   endif()
+  # cmake/KalvoroTargets.cmake
   _kalvoro_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)

@@ -36,7 +36,10 @@ function(kalvoro_add_resources target rc_file)
   add_custom_target(${target}_icon DEPENDS ${icon})
   add_dependencies(${target} ${target}_icon)
   target_sources(${target} PRIVATE ${rc_file})
+  # The script includes "app/resource.h" (the identifiers' own include
+  # root) and what is made here; no other folder of the sources.
+  target_link_libraries(${target} PRIVATE kalvoro_resource_ids)
   set_source_files_properties(${rc_file} PROPERTIES
     OBJECT_DEPENDS "${icon};${generated}/kalvoro.manifest"
-    INCLUDE_DIRECTORIES "${CMAKE_CURRENT_BINARY_DIR};${generated};${PROJECT_SOURCE_DIR}")
+    INCLUDE_DIRECTORIES "${CMAKE_CURRENT_BINARY_DIR};${generated}")
 endfunction()

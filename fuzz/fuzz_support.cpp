@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
 
 #include "fpu/evaluation_rule.h"
+#include "tests/support/allocation_ledger.h"
 
 namespace kalvoro::fuzz {
 
@@ -14,36 +14,23 @@ namespace {
 const std::uint8_t* g_data = nullptr;
 std::size_t g_size = 0;
 
-std::unordered_set<void*>& live_blocks() {
-  static std::unordered_set<void*> blocks;
-  return blocks;
-}
-std::size_t g_handed_out = 0;
-
-void* counted_allocate(std::size_t bytes) {
-  void* block = std::malloc(bytes);
-  if (block != nullptr) {
-    live_blocks().insert(block);
-    ++g_handed_out;
-  }
-  return block;
-}
-
-void counted_release(void* block) {
-  FUZZ_CHECK(live_blocks().erase(block) == 1, "release of a block that is not handed out");
-  std::free(block);
+void bad_release(const void*) {
+  fail(__FILE__, __LINE__, "the ledger holds the block",
+       "release of a block that is not handed out");
 }
 
 void out_of_memory() { fail(__FILE__, __LINE__, "out of memory", "a text allocation failed"); }
 
-void install_once() {
-  static const bool installed = [] {
+// The ledger of every Text, made with the evaluation rule at the first
+// input.
+testing::AllocationLedger& ledger() {
+  static testing::AllocationLedger* const ledger = [] {
     fpu::set_evaluation_environment();
-    set_text_allocator({&counted_allocate, &counted_release});
-    set_out_of_memory_handler(&out_of_memory);
-    return true;
+    // Never destroyed: its allocator stays installed until the process
+    // ends.
+    return new testing::AllocationLedger(&bad_release, &out_of_memory);
   }();
-  (void)installed;
+  return *ledger;
 }
 
 std::size_t read_long_text_bytes() {
@@ -72,7 +59,7 @@ void fail(const char* file, int line, const char* check, const std::string& deta
 }
 
 CurrentInput::CurrentInput(const std::uint8_t* data, std::size_t size) {
-  install_once();
+  ledger();
   g_data = data;
   g_size = size;
 }
@@ -82,9 +69,9 @@ CurrentInput::~CurrentInput() {
   g_size = 0;
 }
 
-std::size_t live_texts() { return live_blocks().size(); }
-std::size_t texts_handed_out() { return g_handed_out; }
-bool is_live_text(Text text) { return live_blocks().count(const_cast<char*>(text)) == 1; }
+std::size_t live_texts() { return ledger().live(); }
+std::size_t texts_handed_out() { return ledger().handed_out(); }
+bool is_live_text(Text text) { return ledger().holds(text); }
 
 std::string hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";

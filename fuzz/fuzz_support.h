@@ -33,7 +33,8 @@ class CurrentInput {
   CurrentInput& operator=(const CurrentInput&) = delete;
 };
 
-// The counting allocator behind every handed-out Text: aborts on a release of
+// The allocation ledger (tests/support/allocation_ledger.h, the one the test
+// suites use) behind every handed-out Text: aborts on a release of
 // a block it did not hand out (double release, constant text, foreign
 // pointer) and on running out of memory.
 std::size_t live_texts();
