@@ -120,9 +120,12 @@ std::span<const ControlDef, kControlCount> controls();
 // as indexes into controls(). Starts with 编辑框1.
 std::span<const int, kFocusCount> focus_order();
 
-// Index into controls() of an edit box.
+// Index into controls() of an edit box, or -1 for a number that names no
+// box (12, 13, or one cast from outside the enumeration).
 int control_index(EditBox box);
-// The definition of an edit box (every box has one).
+// The definition of an edit box. Every box of the rows has one (checked
+// when the table is compiled); a number that names no box is the caller's
+// error and ends the process with a message, never a read outside the table.
 const ControlDef& control_of(EditBox box);
 // Index into controls() of the control with this name (UTF-8, e.g. "按钮1"),
 // or -1 when the window has none.
