@@ -1,9 +1,10 @@
 // Replays a fuzz target's corpus without the fuzzer: every file under the
 // directories (or the files) named on the command line goes through
 // LLVMFuzzerTestOneInput once, in name order. A failed check aborts with the
-// input in hex; a file that cannot be read whole ends the replay with exit
-// status 2 (it is never replayed as a shorter or empty input); otherwise the
-// count of inputs is printed.
+// input in hex; a file that cannot be read whole, or an entry of a corpus
+// folder that is no file, ends the replay with exit status 2 (nothing is
+// replayed as a shorter or empty input, or skipped); otherwise the count of
+// inputs is printed.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -37,8 +38,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const fs::path path(argv[i]);
     if (fs::is_directory(path)) {
-      for (const auto& entry : fs::recursive_directory_iterator(path))
-        if (entry.is_regular_file()) files.push_back(entry.path());
+      for (const auto& entry : fs::recursive_directory_iterator(path)) {
+        if (entry.is_directory()) continue;
+        // A link to nowhere, a device: never skipped in silence.
+        if (!entry.is_regular_file()) {
+          std::fprintf(stderr, "not a corpus file: %s\n", entry.path().string().c_str());
+          return 2;
+        }
+        files.push_back(entry.path());
+      }
     } else if (fs::is_regular_file(path)) {
       files.push_back(path);
     } else {

@@ -19,7 +19,7 @@ int apply_skin(std::int32_t style);
 // What the service sets the thread's window-creation hook with:
 // SetWindowsHookExW, unless a test build has put a failing stand-in in its
 // place to show what the window looks like without the skin. Returns the
-// function it replaces.
+// function it replaces (nullptr puts SetWindowsHookExW back).
 using SetHook = decltype(&SetWindowsHookExW);
 SetHook replace_set_hook(SetHook set_hook) noexcept;
 
