@@ -1,8 +1,5 @@
 #include "model/window_definition.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "calc/handlers.h"
 #include "calc/rows.h"
 
@@ -197,15 +194,6 @@ int control_index(EditBox box) {
     if (kControls[static_cast<std::size_t>(i)].box == box) return i;
   }
   return -1;
-}
-
-const ControlDef& control_of(EditBox box) {
-  const int index = control_index(box);
-  if (index < 0) {
-    std::fputs("control_of: the number names no edit box of the window\n", stderr);
-    std::abort();
-  }
-  return kControls[static_cast<std::size_t>(index)];
 }
 
 int control_index(std::string_view name) {

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -126,7 +128,16 @@ int control_index(EditBox box);
 // The definition of an edit box. Every box of the rows has one (checked
 // when the table is compiled); a number that names no box is the caller's
 // error and ends the process with a message, never a read outside the table.
-const ControlDef& control_of(EditBox box);
+// Inline: only the tests and tools call it, and the program file carries
+// none of it.
+inline const ControlDef& control_of(EditBox box) {
+  const int index = control_index(box);
+  if (index < 0) {
+    std::fputs("control_of: the number names no edit box of the window\n", stderr);
+    std::abort();
+  }
+  return controls()[static_cast<std::size_t>(index)];
+}
 // Index into controls() of the control with this name (UTF-8, e.g. "按钮1"),
 // or -1 when the window has none.
 int control_index(std::string_view name);
