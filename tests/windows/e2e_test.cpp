@@ -428,7 +428,8 @@ TEST_F(FatalPathTest, SkinThatCannotBeSwitchedOnLeavesThePlatformLook) {
   }
   click(centre_of(app.control(example.button)));
   for (const testing::BoxText& result : example.results) {
-    EXPECT_TRUE(wait_until([&] { return to_gbk(text_of(app.control(result.box))) == result.text; }));
+    EXPECT_TRUE(
+        wait_until([&] { return to_gbk(text_of(app.control(result.box))) == result.text; }));
   }
   press(VK_ESCAPE);
   EXPECT_EQ(app.wait_exit(), 0u);

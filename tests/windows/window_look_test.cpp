@@ -1,15 +1,16 @@
-// The window's look on its own: the fonts as the table asks for them, the
-// edit boxes' colours as painted, label painting into an off-screen bitmap (fill, one
-// centred line, cut at the label's edge, the DC left as found), the black
-// background; and the icons the main window is given.
+// The window's look on its own: the fonts as the table asks for them, and a
+// font that cannot be made; the edit boxes' colours as painted, label
+// painting into an off-screen bitmap (fill, one centred line, cut at the
+// label's edge, the DC left as found), the black background; and the icons
+// the main window is given, its layout at a new DPI.
 #include "ui/window_look.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
