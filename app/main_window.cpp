@@ -86,6 +86,8 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::create(HINSTANCE instance) {
+  // Every control is built with its own font and colours, or not at all.
+  if (!look_.complete()) return false;
   icon_ = win32::OwnedIcon(static_cast<HICON>(
       LoadImageW(instance, MAKEINTRESOURCEW(KALVORO_ICON), IMAGE_ICON, kIconSize, kIconSize, 0)));
   WNDCLASSEXW wc{};
@@ -115,7 +117,10 @@ bool MainWindow::create(HINSTANCE instance) {
   // creation the system's default limits cap it at the size of a smaller
   // screen. And a screen may have another DPI than the system.
   // Fonts of another DPI, if any, go: no control uses them yet.
-  [[maybe_unused]] const ui::WindowLook::Fonts replaced = look_.set_dpi(win32::window_dpi(hwnd()));
+  if (!look_.set_dpi(win32::window_dpi(hwnd()))) {
+    DestroyWindow(hwnd());
+    return false;
+  }
   size = outer_size(look_.dpi());
   origin = centred(size);
   SetWindowPos(hwnd(), nullptr, origin.x, origin.y, size.cx, size.cy,
@@ -341,8 +346,10 @@ LRESULT MainWindow::on_colour(HDC dc, HWND control, UINT message, WPARAM wparam,
 
 void MainWindow::on_dpi_changed(int dpi, const RECT& suggested) {
   if (dpi <= 0) return;
-  // The old fonts live until every control has the new ones.
-  const ui::WindowLook::Fonts old_fonts = look_.set_dpi(dpi);
+  // The old fonts live until every control has the new ones. Without fonts
+  // for the new DPI the window stays as it is, laid out for the old one.
+  const std::optional<ui::WindowLook::Fonts> old_fonts = look_.set_dpi(dpi);
+  if (!old_fonts) return;
   SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   lay_out_controls();

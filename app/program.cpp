@@ -11,6 +11,7 @@
 #include "model/exit_routine.h"
 #include "model/skin_switch.h"
 #include "skin/skin.h"
+#include "ui/window_look.h"
 
 namespace kalvoro::app {
 
@@ -18,11 +19,29 @@ namespace {
 
 void* refuse_allocation(std::size_t) { return nullptr; }
 
+HFONT WINAPI refuse_font(const LOGFONTW*) { return nullptr; }
+
+HHOOK WINAPI refuse_hook(int, HOOKPROC, HINSTANCE, DWORD) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return nullptr;
+}
+
 // Test builds: make the requested failure happen where it would in earnest.
 void arrange_injected_failure() {
-  if (injected_failure() == InjectedFailure::text_allocation) {
-    const TextAllocator system = set_text_allocator({});
-    set_text_allocator({&refuse_allocation, system.release});
+  switch (injected_failure()) {
+    case InjectedFailure::text_allocation: {
+      const TextAllocator system = set_text_allocator({});
+      set_text_allocator({&refuse_allocation, system.release});
+      break;
+    }
+    case InjectedFailure::font_creation:
+      ui::replace_font_maker(&refuse_font);
+      break;
+    case InjectedFailure::skin_hook:
+      skin::replace_set_hook(&refuse_hook);
+      break;
+    default:
+      break;
   }
 }
 

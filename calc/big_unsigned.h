@@ -19,8 +19,6 @@ namespace kalvoro::detail {
 template <int Limbs>
 class BigUnsigned {
  public:
-  static constexpr int kLimbs = Limbs;
-
   explicit BigUnsigned(u128 value) noexcept {
     while (value != 0) {
       limb_[size_++] = static_cast<std::uint32_t>(value);

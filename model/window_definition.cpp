@@ -1,6 +1,7 @@
 #include "model/window_definition.h"
 
 #include "calc/handlers.h"
+#include "calc/rows.h"
 
 namespace kalvoro::model {
 
@@ -160,6 +161,28 @@ constexpr std::array<int, kFocusCount> derive_focus_order() {
 }
 constinit const std::array<int, kFocusCount> kFocusOrder = derive_focus_order();
 
+// Every box a handler reads or writes is a control of the window.
+constexpr bool has_control(EditBox box) {
+  for (const ControlDef& control : kControls) {
+    if (control.box == box) return true;
+  }
+  return false;
+}
+template <std::size_t N>
+constexpr bool all_have_controls(const std::array<EditBox, N>& boxes) {
+  for (const EditBox box : boxes) {
+    if (!has_control(box)) return false;
+  }
+  return true;
+}
+static_assert(all_have_controls(rows::kThrowDistance.inputs()) &&
+                  all_have_controls(rows::kThrowDistance.results()) &&
+                  all_have_controls(rows::kImageSize.inputs()) &&
+                  all_have_controls(rows::kImageSize.results()) &&
+                  all_have_controls(rows::kScreenSides.inputs()) &&
+                  all_have_controls(rows::kScreenSides.results()),
+              "every box of the rows must be a control of the window");
+
 }  // namespace
 
 std::span<const ControlDef, kControlCount> controls() { return kControls; }
@@ -170,11 +193,7 @@ int control_index(EditBox box) {
   for (int i = 0; i < kControlCount; ++i) {
     if (kControls[static_cast<std::size_t>(i)].box == box) return i;
   }
-  return -1;  // unreachable for the fifteen boxes of the definition
-}
-
-const ControlDef& control_of(EditBox box) {
-  return kControls[static_cast<std::size_t>(control_index(box))];
+  return -1;
 }
 
 int control_index(std::string_view name) {

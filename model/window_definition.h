@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -120,10 +122,22 @@ std::span<const ControlDef, kControlCount> controls();
 // as indexes into controls(). Starts with 编辑框1.
 std::span<const int, kFocusCount> focus_order();
 
-// Index into controls() of an edit box.
+// Index into controls() of an edit box, or -1 for a number that names no
+// box (12, 13, or one cast from outside the enumeration).
 int control_index(EditBox box);
-// The definition of an edit box (every box has one).
-const ControlDef& control_of(EditBox box);
+// The definition of an edit box. Every box of the rows has one (checked
+// when the table is compiled); a number that names no box is the caller's
+// error and ends the process with a message, never a read outside the table.
+// Inline: only the tests and tools call it, and the program file carries
+// none of it.
+inline const ControlDef& control_of(EditBox box) {
+  const int index = control_index(box);
+  if (index < 0) {
+    std::fputs("control_of: the number names no edit box of the window\n", stderr);
+    std::abort();
+  }
+  return controls()[static_cast<std::size_t>(index)];
+}
 // Index into controls() of the control with this name (UTF-8, e.g. "按钮1"),
 // or -1 when the window has none.
 int control_index(std::string_view name);

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "skin/skin_internal.h"
 #include "win32/handle.h"
@@ -80,6 +81,8 @@ DWORD g_state_slot = FLS_OUT_OF_INDEXES;
 INIT_ONCE g_state_slot_once = INIT_ONCE_STATIC_INIT;
 // Stands in for every thread's state when no slot could be had.
 ThreadState g_shared_state;
+
+SetHook g_set_hook = &SetWindowsHookExW;
 
 void WINAPI end_thread_state(void* data) {
   auto* ending = static_cast<ThreadState*>(data);
@@ -341,11 +344,18 @@ int apply_skin(std::int32_t style) {
   if (!scheme) return 0;
 
   // Step 2: windows created from now on, then those that exist already.
+  // Without the hook the service stays off: the windows keep the
+  // platform's look, all of them alike.
   ThreadState& thread = state();
+  thread.hook = g_set_hook(WH_CBT, &creation_hook, nullptr, GetCurrentThreadId());
+  if (thread.hook == nullptr) return 0;
   thread.style = *scheme;
-  thread.hook = SetWindowsHookExW(WH_CBT, &creation_hook, nullptr, GetCurrentThreadId());
   EnumThreadWindows(GetCurrentThreadId(), &skin_top_level, 0);
   return 1;
+}
+
+SetHook replace_set_hook(SetHook set_hook) noexcept {
+  return std::exchange(g_set_hook, set_hook != nullptr ? set_hook : &SetWindowsHookExW);
 }
 
 }  // namespace kalvoro::skin

@@ -1,7 +1,8 @@
 # Sourced, without arguments, by the measuring scripts under Wine
 # (startup-bench.sh, longtext-bench.sh) from the repository's root, after
-# they set `bench_targets` to the cross-built programs they run:
-# - without $DISPLAY, runs the calling script again under xvfb-run;
+# they set `bench_targets` to the cross-built programs they run and `self`
+# to their own full path:
+# - without $DISPLAY, runs the calling script ($self) again under xvfb-run;
 # - sets `build`, the cross build to use: $KALVORO_BUILD_DIR, or the
 #   `windows` preset's build/windows, configured here; and builds the targets;
 # - sets `wine` (tools/wine-env.sh) and a Wine prefix kept in the build for
@@ -9,7 +10,7 @@
 #   until the script ends);
 # - defines `win`, which turns a Linux path into Wine's Z: drive.
 if [[ -z ${DISPLAY:-} ]]; then
-  exec xvfb-run -a bash "$0" "$@"
+  exec xvfb-run -a bash "$self" "$@"
 fi
 
 build=${KALVORO_BUILD_DIR:-}

@@ -13,7 +13,10 @@
 # `windows` preset's build/windows, configured and built here).
 # Without $DISPLAY it runs itself again under xvfb-run.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# Paths given relative to the caller's folder, resolved before the cd.
+self=$(realpath "$0")  # run again under Xvfb (tools/bench-setup.sh)
+[[ -z ${KALVORO_BUILD_DIR:-} ]] || KALVORO_BUILD_DIR=$(realpath -m "$KALVORO_BUILD_DIR")
+cd "$(dirname "$self")/.."
 characters=${1:-40000}
 clicks=${2:-3}
 kind=${3:-digits}

@@ -7,12 +7,19 @@
 # screenshot of the screen is saved to build/windows/kalvoro-screenshot.png
 # (or $KALVORO_SCREENSHOT) and the program is closed again.
 #
+# When the window does not appear, it says so, shows the end of Wine's
+# output, takes no screenshot and ends with exit status 1.
+#
 # Options: --dpi N runs it at a display scale of N DPI (96 is 100 %, 144 is
 # 150 %) in a Wine prefix of its own; --window-only crops the screenshot to
 # the window. docs/screenshot-150.png is made with
 #   KALVORO_SCREENSHOT=$PWD/docs/screenshot-150.png bash tools/run.sh --dpi 144 --window-only
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# Paths given relative to the caller's folder, resolved before the cd: its
+# own (it runs itself again under Xvfb) and the screenshot's.
+self=$(realpath "$0")
+[[ -z ${KALVORO_SCREENSHOT:-} ]] || KALVORO_SCREENSHOT=$(realpath -m "$KALVORO_SCREENSHOT")
+cd "$(dirname "$self")/.."
 root=$PWD
 
 dpi=""
@@ -52,7 +59,7 @@ screen_width=$((1024 * ${dpi:-96} / 96))
 screen_height=$((768 * ${dpi:-96} / 96))
 if [[ -z ${KALVORO_UNDER_XVFB:-} ]]; then
   export KALVORO_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" bash "$0" "${args[@]}"
+  exec xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" bash "$self" "${args[@]}"
 fi
 # xvfb-run sets DISPLAY; this part runs inside it. A prefix made on another
 # display would keep a server bound to it, so it is made afresh here.
@@ -63,10 +70,17 @@ program=$!
 
 # Wait until the window is on the screen: X knows it by its title and says
 # when it is mapped (Wine gives each top-level window an X window of its own).
+waited=0
 for _ in $(seq 150); do
   xwininfo -name Kalvoro 2>/dev/null | grep -q 'Map State: IsViewable' && break
   sleep 0.1
+  waited=$((waited + 1))
 done
+if ((waited == 150)); then
+  echo "the window did not appear within 15 s: no screenshot (Wine's output: $prefix.run.log)" >&2
+  tail -n 20 "$prefix.run.log" >&2
+  exit 1
+fi
 sleep 0.5  # the controls' first painting
 # The screenshot.
 if [[ -n $window_only ]]; then

@@ -20,6 +20,8 @@ using model::TextLook;
 
 COLORREF colour_ref(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 
+FontMaker g_make_font = &CreateFontIndirectW;
+
 // Every named font of the window is asked for with the same fields: bold,
 // upright, the face's own width, the default character set and precisions,
 // proof quality; only the face and the character height (negative: em
@@ -36,49 +38,58 @@ HFONT request_font(const FontDef& font, int dpi) {
   if (MultiByteToWideChar(kGbkCodePage, 0, font.face, -1, logical.lfFaceName, LF_FACESIZE) == 0) {
     return nullptr;
   }
-  return CreateFontIndirectW(&logical);
+  return g_make_font(&logical);
 }
 
-// The system's default GUI font for a window at `dpi`: the stock object
-// where the window has the system DPI, it is made for that; else a copy
-// scaled from the system DPI.
-HFONT default_gui_font(int dpi) {
+// A copy of the system's default GUI font for a window at `dpi`, scaled
+// from the system DPI (at the system DPI the stock object itself serves).
+HFONT scaled_default_gui_font(int dpi) {
   const int system = win32::system_dpi();
-  if (dpi == system) return nullptr;
   LOGFONTW font{};
   if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) != sizeof font) {
     return nullptr;
   }
   font.lfHeight = MulDiv(font.lfHeight, dpi, system);
   font.lfWidth = MulDiv(font.lfWidth, dpi, system);
-  return CreateFontIndirectW(&font);
+  return g_make_font(&font);
 }
 
-// The look of a label's or an edit box's text.
-const TextLook& text_look(const ControlDef& control) { return *control.look.text; }
+// The look of a label's or an edit box's text; nullptr for a button, whose
+// text the skin draws.
+const TextLook* text_look(const ControlDef& control) {
+  return control.look.text ? &*control.look.text : nullptr;
+}
 
 }  // namespace
 
+FontMaker replace_font_maker(FontMaker make_font) noexcept {
+  return std::exchange(g_make_font, make_font != nullptr ? make_font : &CreateFontIndirectW);
+}
+
 WindowLook::WindowLook(int dpi) {
-  [[maybe_unused]] const Fonts none = set_dpi(dpi);
+  complete_ = set_dpi(dpi).has_value();
   const auto all = controls();
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (all[i].kind == ControlKind::edit_box) {
-      brushes_[i].reset(CreateSolidBrush(colour_ref(text_look(all[i]).background)));
-    }
+    const TextLook* look = text_look(all[i]);
+    if (all[i].kind != ControlKind::edit_box || look == nullptr) continue;
+    brushes_[i].reset(CreateSolidBrush(colour_ref(look->background)));
+    if (!brushes_[i]) complete_ = false;
   }
 }
 
 WindowLook::~WindowLook() = default;
 
-WindowLook::Fonts WindowLook::set_dpi(int dpi) {
+std::optional<WindowLook::Fonts> WindowLook::set_dpi(int dpi) {
   Fonts fonts;
   if (dpi == dpi_) return fonts;
-  dpi_ = dpi;
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     const FontDef& font = model::kFonts[i];
-    fonts[i].reset(font.face == nullptr ? default_gui_font(dpi) : request_font(font, dpi));
+    if (font.face == nullptr && dpi == win32::system_dpi()) continue;  // the stock font
+    fonts[i].reset(font.face == nullptr ? scaled_default_gui_font(dpi) : request_font(font, dpi));
+    // The fonts made so far go with `fonts`; the look stays as it was.
+    if (!fonts[i]) return std::nullopt;
   }
+  dpi_ = dpi;
   std::swap(fonts, fonts_);
   return fonts;
 }
@@ -99,9 +110,11 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
   const HDC dc = item.hDC;
   RECT area = item.rcItem;
 
+  const TextLook* look = text_look(control);
+  if (look == nullptr) return;
+
   // Step 1: the whole rectangle in the label's background colour.
-  const TextLook& look = text_look(control);
-  SetDCBrushColor(dc, colour_ref(look.background));
+  SetDCBrushColor(dc, colour_ref(look->background));
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 
   // Step 2: nothing more for an empty caption.
@@ -112,11 +125,11 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
   // before the DC goes back to the system.
   const win32::SelectedObject font(dc, font_for(control));
   const int old_mode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF old_colour = SetTextColor(dc, colour_ref(look.colour));
+  const COLORREF old_colour = SetTextColor(dc, colour_ref(look->colour));
 
   // Step 4: one line, vertically centred, cut off at the label's edges
   // (DrawText clips to the rectangle, DT_NOCLIP not being given).
-  const UINT horizontal = look.align == Align::centre ? DT_CENTER : DT_LEFT;
+  const UINT horizontal = look->align == Align::centre ? DT_CENTER : DT_LEFT;
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | horizontal);
 
@@ -125,10 +138,13 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
 }
 
 HBRUSH WindowLook::colour_edit(HDC dc, int index) const {
+  if (index < 0 || index >= kControlCount) return nullptr;
   const auto at = static_cast<std::size_t>(index);
-  const TextLook& look = text_look(controls()[at]);
-  SetTextColor(dc, colour_ref(look.colour));
-  SetBkColor(dc, colour_ref(look.background));
+  const ControlDef& control = controls()[at];
+  const TextLook* look = text_look(control);
+  if (control.kind != ControlKind::edit_box || look == nullptr) return nullptr;
+  SetTextColor(dc, colour_ref(look->colour));
+  SetBkColor(dc, colour_ref(look->background));
   return brushes_[at].get();
 }
 

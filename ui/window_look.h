@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 
 #include "model/scale.h"
 #include "model/window_definition.h"
@@ -16,6 +17,12 @@ namespace kalvoro::ui {
 using model::ControlDef;
 using model::kControlCount;
 using win32::GdiObject;
+
+// What the look makes its fonts with: CreateFontIndirectW, unless a test
+// build has put a failing stand-in in its place. Returns the function it
+// replaces (nullptr puts CreateFontIndirectW back).
+using FontMaker = decltype(&CreateFontIndirectW);
+FontMaker replace_font_maker(FontMaker make_font) noexcept;
 
 class WindowLook {
  public:
@@ -31,12 +38,19 @@ class WindowLook {
   WindowLook(const WindowLook&) = delete;
   WindowLook& operator=(const WindowLook&) = delete;
 
+  // True when every font and brush the constructor asked for was made. A
+  // window whose look is not complete cannot be built: no control is given
+  // another font or colour in place of its own.
+  bool complete() const noexcept { return complete_; }
+
   // The fonts for a window at `dpi`: each height scaled from its 96-DPI
   // value, and a copy of the default GUI font scaled from the system DPI
   // where the window's differs. Gives back the fonts it replaces, for the
   // caller to release once no control uses them; at the DPI the look
-  // already has, nothing is requested and nothing given back.
-  Fonts set_dpi(int dpi);
+  // already has, nothing is requested and nothing given back. When any
+  // font for `dpi` cannot be made, gives back nothing and keeps the fonts
+  // and the DPI it has.
+  std::optional<Fonts> set_dpi(int dpi);
   // The DPI the look's fonts are for: the window's.
   int dpi() const noexcept { return dpi_; }
 
@@ -47,15 +61,18 @@ class WindowLook {
   void paint_background(HWND window, HDC dc) const;
 
   // WM_DRAWITEM of a label (created as an owner-drawn static): fill, then the
-  // caption on one line, vertically centred, transparent background.
+  // caption on one line, vertically centred, transparent background. Draws
+  // nothing for a control without a text look (a button).
   void draw_label(const DRAWITEMSTRUCT& item, const ControlDef& control) const;
 
   // WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC of the edit box at `index` in
   // controls() (read-only boxes send the latter): sets text and background
-  // colours on `dc` and gives the box's own brush.
+  // colours on `dc` and gives the box's own brush. For an index that is no
+  // edit box, `dc` is left alone and the brush is nullptr.
   HBRUSH colour_edit(HDC dc, int index) const;
 
  private:
+  bool complete_ = false;
   int dpi_ = 0;  // the DPI of fonts_; 0 before the first set_dpi
   Fonts fonts_{};
   std::array<GdiObject<HBRUSH>, kControlCount> brushes_{};  // edit boxes only

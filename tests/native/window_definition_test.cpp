@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,15 @@ TEST(WindowDefinition, OnlyTheFourResultBoxesAreReadOnlyAndCyan) {
     EXPECT_EQ(control_index(*c.box), &c - controls().data());
     EXPECT_EQ(control_index(c.name), &c - controls().data());
   }
+}
+
+// A number that names no box finds no control; asking for its definition
+// ends the process with a message instead of reading outside the table.
+TEST(WindowDefinition, ANumberThatNamesNoBoxHasNoControl) {
+  for (const int number : {0, 12, 13, 18, -1, INT_MIN, INT_MAX}) {
+    EXPECT_EQ(control_index(static_cast<EditBox>(number)), -1) << number;
+  }
+  EXPECT_DEATH(control_of(static_cast<EditBox>(12)), "names no edit box");
 }
 
 // Every binding by control name, caption and handler: a swap of two

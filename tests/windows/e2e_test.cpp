@@ -10,6 +10,7 @@
 #include "model/window_definition.h"
 #include "tests/support/worked_examples.h"
 #include "tests/windows/e2e_driver.h"
+#include "tests/windows/screen_capture.h"
 
 namespace kalvoro::e2e {
 namespace {
@@ -332,7 +333,8 @@ TEST_F(KalvoroTest, TwoCopiesRunSideBySideAndFocusComesBack) {
   EXPECT_EQ(app_->wait_exit(), 0u);
 }
 
-// The fatal failure path, through the test build that injects failures.
+// The test build that injects failures: the fatal failure path, and the
+// window when the skin cannot be switched on.
 class FatalPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -382,6 +384,55 @@ TEST_F(FatalPathTest, HeapAllocationFailureEndsInTheOutOfMemoryBox) {
   EXPECT_EQ(app.top_window(L"KalvoroMainWindow"), nullptr);
   dismiss(box);
   EXPECT_EQ(app.wait_exit(), kFatalStatus);
+}
+
+TEST_F(FatalPathTest, FontThatCannotBeMadeEndsWithMinusOne) {
+  // No control is shown in a font other than its own: the window is not
+  // built, and the program says so.
+  App app(program_, L"font");
+  const HWND box = wait_error_box(app);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(app.top_window(L"KalvoroMainWindow"), nullptr);
+  dismiss(box);
+  EXPECT_EQ(app.wait_exit(), kFatalStatus);
+}
+
+// The same test build with the skinning service's creation hook refused:
+// the window comes up all the same, in the platform's own look (each edit
+// box keeps its thin sunken edge, drawn in the system's shadow colour,
+// instead of the skin's flat frame), and works as ever.
+TEST_F(FatalPathTest, SkinThatCannotBeSwitchedOnLeavesThePlatformLook) {
+  App app(program_, L"skin");
+  const HWND window = app.wait_main_window();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(bring_to_front(window));
+  const test::Colour shadow = test::from_ref(GetSysColor(COLOR_BTNSHADOW));
+  for (const model::ControlDef& def : model::controls()) {
+    if (def.kind != model::ControlKind::edit_box) continue;
+    SCOPED_TRACE(def.name);
+    const HWND edit = app.control(def.name);
+    EXPECT_NE(GetWindowLongW(edit, GWL_EXSTYLE) & WS_EX_STATICEDGE, 0);
+    const RECT r = test::window_area(edit);
+    const int mid_x = (r.left + r.right) / 2;
+    EXPECT_TRUE(wait_until([&] { return test::Capture(r).at(mid_x, r.top) == shadow; }))
+        << "top edge " << test::Capture(r).at(mid_x, r.top) << ", not the shadow " << shadow;
+  }
+
+  const testing::WorkedExample& example = worked_examples().front();
+  for (const testing::BoxText& input : example.inputs) {
+    const HWND box = app.control(input.box);
+    click(centre_of(box));
+    ASSERT_TRUE(wait_until([&] { return app.focus() == box; }));
+    type(from_gbk(input.text));
+    ASSERT_TRUE(wait_until([&] { return to_gbk(text_of(box)) == input.text; }));
+  }
+  click(centre_of(app.control(example.button)));
+  for (const testing::BoxText& result : example.results) {
+    EXPECT_TRUE(
+        wait_until([&] { return to_gbk(text_of(app.control(result.box))) == result.text; }));
+  }
+  press(VK_ESCAPE);
+  EXPECT_EQ(app.wait_exit(), 0u);
 }
 
 TEST_F(FatalPathTest, TextAllocationFailureStopsEveryHandler) {

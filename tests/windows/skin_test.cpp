@@ -1,7 +1,7 @@
 // The skinning service on windows of the test's own: which controls it
 // restyles, switching on and off, windows created later, a second call
-// replacing the first, and what the restyled edit boxes and push buttons
-// show on the screen.
+// replacing the first, a creation hook that cannot be set, and what the
+// restyled edit boxes and push buttons show on the screen.
 #include "skin/skin.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +129,34 @@ TEST_F(SkinTest, StylesOneToThreeSwitchOnAnyOtherSwitchesOff) {
     EXPECT_EQ(restyled(edit), row.on);
     EXPECT_EQ((GetWindowLongPtrW(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) == 0, row.on);
   }
+}
+
+HHOOK WINAPI refuse_hook(int, HOOKPROC, HINSTANCE, DWORD) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return nullptr;
+}
+
+// Without its creation hook the service could restyle only the windows of
+// the moment, none created later: it restyles none and reports 0. Skinning
+// in place before goes (every call starts by switching off), the controls
+// keep the platform's look, and once the hook can be had the same call
+// switches the skin on.
+TEST_F(SkinTest, WithoutItsCreationHookTheSkinStaysOff) {
+  const HWND button = add(L"BUTTON", BS_PUSHBUTTON, 0, {20, 60, 120, 85}, L"OK");
+  const HWND edit = add_edit();
+  ASSERT_EQ(apply_skin(1), 1);
+
+  const SetHook previous = replace_set_hook(&refuse_hook);
+  const int result = apply_skin(3);
+  const HWND later = add(L"BUTTON", BS_PUSHBUTTON, 0, {20, 100, 120, 125}, L"later");
+  replace_set_hook(previous);
+
+  EXPECT_EQ(result, 0);
+  for (const HWND window : {button, edit, later}) EXPECT_FALSE(restyled(window));
+  EXPECT_NE(GetWindowLongPtrW(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "the sunken edge stays";
+
+  EXPECT_EQ(apply_skin(3), 1);
+  for (const HWND window : {button, edit, later}) EXPECT_TRUE(restyled(window));
 }
 
 // Which windows the service restyles: the standard controls by class and

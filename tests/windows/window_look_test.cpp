@@ -1,7 +1,8 @@
-// The window's look on its own: the fonts as the table asks for them, the
-// edit boxes' colours as painted, label painting into an off-screen bitmap (fill, one
-// centred line, cut at the label's edge, the DC left as found), the black
-// background; and the icons the main window is given.
+// The window's look on its own: the fonts as the table asks for them, and a
+// font that cannot be made; the edit boxes' colours as painted, label
+// painting into an off-screen bitmap (fill, one centred line, cut at the
+// label's edge, the DC left as found), the black background; and the icons
+// the main window is given, its layout at a new DPI.
 #include "ui/window_look.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
@@ -149,6 +152,53 @@ TEST(WindowLook, EditBoxesPaintTheirTextColourOnBlack) {
   }
 }
 
+// A font maker that makes nothing, in place for its scope.
+class NoFonts {
+ public:
+  NoFonts() : previous_(replace_font_maker(&refuse)) {}
+  ~NoFonts() { replace_font_maker(previous_); }
+  NoFonts(const NoFonts&) = delete;
+  NoFonts& operator=(const NoFonts&) = delete;
+
+ private:
+  static HFONT WINAPI refuse(const LOGFONTW*) { return nullptr; }
+  FontMaker previous_;
+};
+
+// A font that cannot be made is not replaced by another: the look says it
+// is not complete, and the main window is not built (the program then ends
+// through its fatal failure path).
+TEST(WindowLook, AFontThatCannotBeMadeStopsTheWindowBeingBuilt) {
+  {
+    const NoFonts none;
+    EXPECT_FALSE(WindowLook().complete());
+    app::MainWindow window;
+    EXPECT_FALSE(window.create(GetModuleHandleW(nullptr)));
+    EXPECT_EQ(window.hwnd(), nullptr) << "a half-built window left behind";
+  }
+  EXPECT_TRUE(WindowLook().complete());
+}
+
+// Colours go to the edit boxes only: for any other control, or an index
+// outside the table, the DC is left as it was and no brush comes back.
+TEST(WindowLook, GivesColoursToEditBoxesOnly) {
+  const WindowLook look;
+  std::vector<int> indexes = {-1, kControlCount, INT_MIN, INT_MAX};
+  for (int i = 0; i < kControlCount; ++i) indexes.push_back(i);
+  for (const int index : indexes) {
+    SCOPED_TRACE(index);
+    const bool edit_box = index >= 0 && index < kControlCount &&
+                          controls()[static_cast<std::size_t>(index)].kind == ControlKind::edit_box;
+    const Bitmap b(1, 1);
+    SetTextColor(b.dc(), kMarker);
+    SetBkColor(b.dc(), kMarker);
+    const HBRUSH brush = look.colour_edit(b.dc(), index);
+    EXPECT_EQ(brush != nullptr, edit_box);
+    EXPECT_EQ(GetTextColor(b.dc()) != kMarker, edit_box);
+    EXPECT_EQ(GetBkColor(b.dc()) != kMarker, edit_box);
+  }
+}
+
 // Paints `label` into a bitmap with a 10-pixel marker border around the
 // item rectangle of `width` pixels (the label's own width by default).
 struct Painted {
@@ -210,6 +260,22 @@ TEST(WindowLook, PaintsLabelsInsideTheirRectangle) {
       EXPECT_LE(std::abs((left - p.item.left) - (p.item.right - 1 - right)), 3) << "centred";
     } else if (c.look.text->align == Align::left) {
       EXPECT_LE(left - p.item.left, 3) << "left-aligned";
+    }
+  }
+}
+
+// A button has no text look of the window's (the skin draws it): asked to
+// paint one as a label, the look paints nothing.
+TEST(WindowLook, PaintsNothingForAButton) {
+  const WindowLook look;
+  for (const ControlDef& c : controls()) {
+    if (c.kind != ControlKind::button) continue;
+    SCOPED_TRACE(c.name);
+    const Painted p = paint(look, c, c.width);
+    for (int y = 0; y < p.bitmap.height(); ++y) {
+      for (int x = 0; x < p.bitmap.width(); ++x) {
+        ASSERT_EQ(p.bitmap.at(x, y), kMarker) << x << "," << y;
+      }
     }
   }
 }
@@ -324,6 +390,36 @@ TEST(MainWindowDpi, LaysItselfOutAgainWhenItsDpiChanges) {
     const auto handle = reinterpret_cast<HFONT>(SendMessageW(children[i], WM_GETFONT, 0, 0));
     ASSERT_NE(GetObjectW(handle, sizeof font, &font), 0);
     EXPECT_EQ(font.lfHeight, heights[static_cast<std::size_t>(c.look.font)]);
+  }
+}
+
+// Moved to a screen of a DPI it can make no fonts for, the window stays as
+// it was: its rectangle, and every control's font, which is still usable.
+TEST(MainWindowDpi, StaysAsItWasWithoutFontsForTheNewDpi) {
+  app::MainWindow window;
+  ASSERT_TRUE(window.create(GetModuleHandleW(nullptr)));
+  const HWND main = window.hwnd();
+  RECT before{};
+  GetWindowRect(main, &before);
+  std::vector<std::pair<HWND, HFONT>> fonts;
+  for (HWND child = GetWindow(main, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    fonts.emplace_back(child, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+  }
+  ASSERT_EQ(fonts.size(), std::size_t{kControlCount});
+
+  {
+    const NoFonts none;
+    const RECT suggested{40, 30, 40 + 935, 30 + 339};
+    SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  }
+  RECT after{};
+  GetWindowRect(main, &after);
+  EXPECT_TRUE(EqualRect(&after, &before));
+  for (const auto& [child, font] : fonts) {
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), font);
+    LOGFONTW logical{};
+    EXPECT_NE(GetObjectW(font, sizeof logical, &logical), 0) << "the font was deleted";
   }
 }
 
