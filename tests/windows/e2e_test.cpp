@@ -216,11 +216,13 @@ TEST_F(KalvoroTest, KeypadDigitsTypeDigits) {
   ASSERT_TRUE(wait_until([&] { return focus_is("编辑框1"); }));
   // Num Lock lives in Wine's server, shared by every program of the run, and
   // only its effect on the program tells it from here: with it off a keypad
-  // digit types nothing and only the sync mark shows. Then it is turned on,
-  // once, by the key itself.
+  // digit types nothing and only the sync mark shows. A program started after
+  // an earlier one turned it on may not see that state, so one toggle can
+  // turn it off for both: the key is pressed until a keypad digit types
+  // (two presses at most cover both views), deciding after each press.
   press(VK_NUMPAD1);
   sync_through("编辑框1");
-  if (shown("编辑框1") == "#") {
+  for (int toggles = 0; toggles < 2 && shown("编辑框1") == "#"; ++toggles) {
     press(VK_NUMLOCK);
     set_text(control("编辑框1"), L"");
     press(VK_NUMPAD1);
