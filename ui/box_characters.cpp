@@ -14,7 +14,8 @@ constexpr const wchar_t* kNextProperty = L"Kalvoro.CharactersNext";
 LRESULT CALLBACK characters_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const auto next = reinterpret_cast<WNDPROC>(GetPropW(window, kNextProperty));
   if (next == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  if ((message == WM_CHAR || message == WM_SYSCHAR) &&
+  // WM_IME_CHAR too: the edit control takes it as a character of its own.
+  if ((message == WM_CHAR || message == WM_SYSCHAR || message == WM_IME_CHAR) &&
       !model::reaches_box(static_cast<std::uint32_t>(wparam))) {
     return 0;  // as a window answers a character it has handled
   }

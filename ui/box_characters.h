@@ -3,8 +3,9 @@
 // modifier, and types Ctrl+Backspace as a hidden character 0x7F, which is
 // then read as part of the number (model::reaches_box lists them). The keys
 // themselves still reach the box as keys, and raise their key-down events
-// before that: only the characters that the message loop's translation
-// makes of them (WM_CHAR, WM_SYSCHAR) stop here, whoever sends them.
+// before that: only the characters made of them (WM_CHAR and WM_SYSCHAR from
+// the message loop's translation, WM_IME_CHAR from an input method) stop
+// here, whoever sends them.
 #pragma once
 
 #include <windows.h>

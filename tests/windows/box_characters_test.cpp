@@ -42,6 +42,7 @@ LRESULT CALLBACK spy(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CHAR:
     case WM_SYSCHAR:
+    case WM_IME_CHAR:
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
@@ -232,6 +233,7 @@ TEST_F(BoxCharactersTest, KeysOfUnheldCharactersReachTheBoxOnlyAsKeys) {
     ASSERT_TRUE(deliver_until([&] { return seen(target, kSettled, 0); }));
     SendMessageW(target, WM_CHAR, character, 1);
     SendMessageW(target, WM_SYSCHAR, character, 1 | (1 << 29));
+    SendMessageW(target, WM_IME_CHAR, character, 1);
     EXPECT_EQ(g_seen.size(), 1u) << "the character reached the box";
     EXPECT_EQ(text_of(target), L"");
   }
