@@ -96,8 +96,8 @@ bool draw_fitted(HDC dc, const WideText& caption, const RECT& area) {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   const int top = area.top + (area.bottom - area.top - metrics.tmHeight) / 2;
-  ExtTextOutW(dc, area.left, top, ETO_CLIPPED, &area, caption.c_str(),
-              static_cast<UINT>(count), advances.data());
+  ExtTextOutW(dc, area.left, top, ETO_CLIPPED, &area, caption.c_str(), static_cast<UINT>(count),
+              advances.data());
   return true;
 }
 

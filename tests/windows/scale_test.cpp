@@ -168,9 +168,11 @@ TEST_F(ScaleTest, EveryControlIsWholeInTheClientArea) {
   const RECT outer = test::window_area(window);
   if (strict_prefix()) {
     int bottom96 = 0;
-    for (const model::ControlDef& c : model::controls()) bottom96 = std::max(bottom96, c.top + c.height);
-    const int left96 = model::kMainWindow.height - frame_at(window, 96).cy;
-    ASSERT_LT(left96, bottom96) << "the prefix's title bar leaves room for every control";
+    for (const model::ControlDef& c : model::controls()) {
+      bottom96 = std::max(bottom96, c.top + c.height);
+    }
+    const int room96 = model::kMainWindow.height - frame_at(window, 96).cy;
+    ASSERT_LT(room96, bottom96) << "the prefix's title bar leaves room for every control";
   } else if (dpi_ == 96) {
     EXPECT_EQ(outer.right - outer.left, model::kMainWindow.width);
     EXPECT_EQ(outer.bottom - outer.top, model::kMainWindow.height);
@@ -211,7 +213,8 @@ int runs_down(const Capture& shot, const RECT& area, int x, Ink ink) {
 // the font the prefix gives.
 TEST_F(ScaleTest, NoCaptionIsCutOffAtItsLabelsEdge) {
   const HWND window = app_->main_window();
-  const Capture shot(test::client_area(window));
+  const RECT client = test::client_area(window);
+  const Capture shot(client);
   const std::vector<HWND> children = app_->children();
   if (strict_prefix()) {
     const ui::WindowLook look;  // at 96 DPI
@@ -231,6 +234,9 @@ TEST_F(ScaleTest, NoCaptionIsCutOffAtItsLabelsEdge) {
     if (c.kind != model::ControlKind::label) continue;
     SCOPED_TRACE(c.name);
     const RECT r = test::window_area(children[i]);
+    RECT shown{};  // the part of the label in the client area, which the shot holds
+    IntersectRect(&shown, &r, &client);
+    ASSERT_TRUE(EqualRect(&shown, &r)) << "the label is not whole in the client area";
     const model::Rgb colour = c.look.text->colour;
     const Colour text{colour.red, colour.green, colour.blue};
     const RECT ink = ink_box(shot, r, [text](Colour p) { return shade_of(p, text); });
