@@ -4,10 +4,12 @@
 
 #include "app/failure_injection.h"
 #include "app/resource.h"
+#include "model/client_area.h"
 #include "model/dispatch.h"
 #include "model/keys.h"
 #include "model/scale.h"
 #include "ui/accessible_name.h"
+#include "ui/box_characters.h"
 #include "win32/dpi.h"
 
 namespace kalvoro::app {
@@ -59,16 +61,20 @@ const ControlDef& definition(int index) {
   return model::controls()[static_cast<std::size_t>(index)];
 }
 
-// The window's outer size at `dpi`. The definition's 625 x 228 holds the
-// caption and frame at 96 DPI; what lies inside them, the client area, is
-// scaled, and the caption and frame of `dpi` go around it. At 96 DPI:
-// 625 x 228.
+// The window's outer size at `dpi`. model::kMainWindow's outer size holds
+// the caption and frame at 96 DPI; what it leaves inside them is the client
+// area, unless a large caption or frame would cut off a control there
+// (model::client_area). That client area is scaled, and the caption and
+// frame of `dpi` go around it: with the default caption, at 96 DPI, the
+// record's own size.
 SIZE outer_size(int dpi) {
   const SIZE frame96 = win32::frame_size(kWindowStyle, 0, model::kDefinitionDpi);
   const SIZE frame = win32::frame_size(kWindowStyle, 0, dpi);
   const model::WindowDef& window = model::kMainWindow;
-  return {model::scaled(window.width - frame96.cx, dpi) + frame.cx,
-          model::scaled(window.height - frame96.cy, dpi) + frame.cy};
+  const model::Size client =
+      model::client_area({window.width - frame96.cx, window.height - frame96.cy});
+  return {model::scaled(client.width, dpi) + frame.cx,
+          model::scaled(client.height, dpi) + frame.cy};
 }
 
 // A control's place in the client area of a window at `dpi`.
@@ -159,6 +165,10 @@ bool MainWindow::create_controls(HINSTANCE instance) {
       // Its name for screen readers; should the subclass fail, the box
       // keeps the name the system infers, and the window works the same.
       ui::give_accessible_name(child, control.accessible_name);
+      // No beep and no hidden character from the keys that make characters
+      // a single-line box cannot hold; should the subclass fail, the box
+      // takes them as the system's box does.
+      ui::keep_out_unheld_characters(child);
     }
     // Stacking: each control goes right under the one defined before it.
     SetWindowPos(child, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

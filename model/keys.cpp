@@ -52,4 +52,17 @@ WindowKey window_key(std::uint32_t virtual_key, std::int32_t modifier_state) noe
   return WindowKey::none;
 }
 
+bool reaches_box(std::uint32_t character) noexcept {
+  switch (character) {
+    case '\t':
+    case '\r':
+    case '\n':
+    case 0x1B:
+    case 0x7F:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace kalvoro::model

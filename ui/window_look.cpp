@@ -1,5 +1,6 @@
 #include "ui/window_look.h"
 
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -58,6 +59,49 @@ HFONT scaled_default_gui_font(int dpi) {
 // text the skin draws.
 const TextLook* text_look(const ControlDef& control) {
   return control.look.text ? &*control.look.text : nullptr;
+}
+
+// The longest caption drawn glyph by glyph below; the window's have at most
+// 13 characters.
+constexpr int kMaxFittedLength = 64;
+
+// Draws `caption` on one line, vertically centred in `area`, when it is
+// wider than `area` in the DC's font: its glyphs move closer together until
+// the caption fills the area exactly, and none is cut off. A font can be
+// wider than the one the window was laid out with: 宋体 bold has no bold
+// face of its own, and Windows emboldens it by about a pixel per glyph, so
+// "=====>" needs 54 pixels in a label of 53 and would lose its ">". The
+// last glyph keeps its own advance; the gaps before it shrink in proportion
+// to their widths. False when the caption fits as it is, or has too few
+// characters to move (one glyph wider than the area is cut off at its edge).
+bool draw_fitted(HDC dc, const WideText& caption, const RECT& area) {
+  const int count = static_cast<int>(caption.size());
+  const int width = area.right - area.left;
+  if (count < 2 || count > kMaxFittedLength) return false;
+  std::array<int, kMaxFittedLength> ends{};  // the advance up to the end of each character
+  SIZE extent{};
+  if (!GetTextExtentExPointW(dc, caption.c_str(), count, 0, nullptr, ends.data(), &extent) ||
+      extent.cx <= width) {
+    return false;
+  }
+  const int before_last = ends[static_cast<std::size_t>(count - 2)];
+  const int last = extent.cx - before_last;
+  if (before_last <= 0 || last >= width) return false;
+  // Each glyph's start, scaled; its advance is the distance to the next.
+  std::array<int, kMaxFittedLength> advances{};
+  int start = 0;
+  for (int i = 0; i + 1 < count; ++i) {
+    const int next = MulDiv(ends[static_cast<std::size_t>(i)], width - last, before_last);
+    advances[static_cast<std::size_t>(i)] = next - start;
+    start = next;
+  }
+  advances[static_cast<std::size_t>(count - 1)] = last;
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int top = area.top + (area.bottom - area.top - metrics.tmHeight) / 2;
+  ExtTextOutW(dc, area.left, top, ETO_CLIPPED, &area, caption.c_str(), static_cast<UINT>(count),
+              advances.data());
+  return true;
 }
 
 }  // namespace
@@ -127,11 +171,14 @@ void WindowLook::draw_label(const DRAWITEMSTRUCT& item, const ControlDef& contro
   const int old_mode = SetBkMode(dc, TRANSPARENT);
   const COLORREF old_colour = SetTextColor(dc, colour_ref(look->colour));
 
-  // Step 4: one line, vertically centred, cut off at the label's edges
-  // (DrawText clips to the rectangle, DT_NOCLIP not being given).
-  const UINT horizontal = look->align == Align::centre ? DT_CENTER : DT_LEFT;
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | horizontal);
+  // Step 4: one line, vertically centred; a caption wider than the label is
+  // drawn whole, its glyphs closer together. Nothing is drawn outside the
+  // label (DrawText clips to the rectangle, DT_NOCLIP not being given).
+  if (!draw_fitted(dc, caption, area)) {
+    const UINT horizontal = look->align == Align::centre ? DT_CENTER : DT_LEFT;
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | horizontal);
+  }
 
   SetTextColor(dc, old_colour);
   SetBkMode(dc, old_mode);

@@ -61,8 +61,10 @@ class WindowLook {
   void paint_background(HWND window, HDC dc) const;
 
   // WM_DRAWITEM of a label (created as an owner-drawn static): fill, then the
-  // caption on one line, vertically centred, transparent background. Draws
-  // nothing for a control without a text look (a button).
+  // caption on one line, vertically centred, transparent background. A
+  // caption wider than its label in the font the system gives is drawn
+  // whole, its glyphs closer together, never cut off at the label's edge.
+  // Draws nothing for a control without a text look (a button).
   void draw_label(const DRAWITEMSTRUCT& item, const ControlDef& control) const;
 
   // WM_CTLCOLOREDIT / WM_CTLCOLORSTATIC of the edit box at `index` in

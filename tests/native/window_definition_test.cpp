@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/handlers.h"
+#include "model/client_area.h"
 #include "model/scale.h"
 #include "model/skin_switch.h"
 
@@ -191,6 +192,28 @@ TEST(WindowDefinition, CentredOriginTruncatesAndMayBeNegative) {
   EXPECT_EQ(centred_origin(623, 225), (Point{-1, -1}));    // -1.5 truncates toward zero
   // A scaled window: 935 x 339 at 150 % on 1024 x 768.
   EXPECT_EQ(centred_origin(1024, 768, 935, 339), (Point{44, 214}));
+}
+
+// The controls reach x = 608 and y = 177, and the least gap any keeps from
+// the top or left edge is 2 pixels: a client area that holds them is kept
+// as it is, a side too short grows to the controls' extent plus those 2.
+TEST(WindowDefinition, ClientAreaGrowsOnlyWhereAControlWouldBeCutOff) {
+  struct Row {
+    const char* why;
+    Size inside, expected;
+  };
+  const Row rows[] = {
+      {"the default caption", {619, 203}, {619, 203}},
+      {"the lowest row just fits", {619, 177}, {619, 177}},
+      {"one pixel short", {619, 176}, {619, 179}},
+      {"a 61-pixel caption", {619, 161}, {619, 179}},
+      {"a caption taller than the window", {619, -20}, {619, 179}},
+      {"a wide frame", {607, 203}, {610, 203}},
+      {"both", {600, 150}, {610, 179}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(client_area(row.inside), row.expected) << row.why;
+  }
 }
 
 TEST(DisplayScale, RoundsToTheNearestPixelHalvesAwayFromZero) {

@@ -3,7 +3,11 @@
 // pixels by a DPI-aware driver: the window's client area and every control
 // scaled from their 96-DPI sizes, the captions whole in a screenshot with
 // fonts grown in step; and, on a screen smaller than the window, the
-// window's full size at its centred place.
+// window's full size at its centred place. With KALVORO_STRICT set the
+// prefix has a title bar too tall for the client area the window's outer
+// size leaves, and a 宋体 wider than the arrows' labels
+// (strict_prefix.sh): every control and every caption stays whole all the
+// same.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,8 +17,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/client_area.h"
 #include "model/window_definition.h"
 #include "tests/windows/e2e_driver.h"
 #include "tests/windows/screen_capture.h"
@@ -31,6 +37,11 @@ using test::shade_of;
 int expected_dpi() {
   const char* value = std::getenv("KALVORO_DPI");
   return value != nullptr && *value != '\0' ? std::atoi(value) : model::kDefinitionDpi;
+}
+
+bool strict_prefix() {
+  const char* value = std::getenv("KALVORO_STRICT");
+  return value != nullptr && *value != '\0';
 }
 
 // The frame and caption around the client area of `window` at `dpi`, as
@@ -119,12 +130,12 @@ class ScaleTest : public ::testing::Test {
 TEST_F(ScaleTest, ClientAreaAndEveryControlFollowTheDpi) {
   const HWND window = app_->main_window();
   const SIZE frame96 = frame_at(window, 96), frame = frame_at(window, dpi_);
-  const int client96_width = model::kMainWindow.width - frame96.cx;
-  const int client96_height = model::kMainWindow.height - frame96.cy;
+  const model::Size client96 = model::client_area(
+      {model::kMainWindow.width - frame96.cx, model::kMainWindow.height - frame96.cy});
   RECT client{};
   GetClientRect(window, &client);
-  expect_scaled(client.right, client96_width, "client width");
-  expect_scaled(client.bottom, client96_height, "client height");
+  expect_scaled(client.right, client96.width, "client width");
+  expect_scaled(client.bottom, client96.height, "client height");
 
   const RECT outer = test::window_area(window);
   EXPECT_EQ(outer.right - outer.left, client.right + frame.cx) << "outer width";
@@ -145,6 +156,99 @@ TEST_F(ScaleTest, ClientAreaAndEveryControlFollowTheDpi) {
     expect_scaled(r.top, c.top, "top");
     expect_scaled(r.right, c.left + c.width, "right");
     expect_scaled(r.bottom, c.top + c.height, "bottom");
+  }
+}
+
+// Every control lies whole in the client area, with room below the lowest
+// one. With the default title bar the window keeps its outer size; under
+// the strict prefix's tall one, which would cut off the lowest row, the
+// window grows.
+TEST_F(ScaleTest, EveryControlIsWholeInTheClientArea) {
+  const HWND window = app_->main_window();
+  const RECT outer = test::window_area(window);
+  if (strict_prefix()) {
+    int bottom96 = 0;
+    for (const model::ControlDef& c : model::controls()) {
+      bottom96 = std::max(bottom96, c.top + c.height);
+    }
+    const int room96 = model::kMainWindow.height - frame_at(window, 96).cy;
+    ASSERT_LT(room96, bottom96) << "the prefix's title bar leaves room for every control";
+  } else if (dpi_ == 96) {
+    EXPECT_EQ(outer.right - outer.left, model::kMainWindow.width);
+    EXPECT_EQ(outer.bottom - outer.top, model::kMainWindow.height);
+  }
+  RECT client{};
+  GetClientRect(window, &client);
+  LONG lowest = 0;
+  for (const HWND child : app_->children()) {
+    RECT r = test::window_area(child);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.right, client.right);
+    EXPECT_LE(r.bottom, client.bottom);
+    lowest = std::max(lowest, r.bottom);
+  }
+  EXPECT_GE(client.bottom - lowest, model::scaled(2, dpi_)) << "the margin below the lowest row";
+}
+
+// The separate runs of `ink` pixels down column x of `area`.
+template <class Ink>
+int runs_down(const Capture& shot, const RECT& area, int x, Ink ink) {
+  int runs = 0;
+  bool in_run = false;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const bool on = ink(shot.at(x, y));
+    runs += on && !in_run ? 1 : 0;
+    in_run = on;
+  }
+  return runs;
+}
+
+// No caption loses a glyph: in a screenshot, each label's caption keeps off
+// the label's right edge (and a centred one off its left edge too), where a
+// glyph cut off at the edge would leave ink; and an arrow ends in the one
+// point of its '>', not in the two bars of an '=' whose '>' was cut off
+// whole. Under the strict prefix the arrows are wider than their labels in
+// the font the prefix gives.
+TEST_F(ScaleTest, NoCaptionIsCutOffAtItsLabelsEdge) {
+  const HWND window = app_->main_window();
+  const RECT client = test::client_area(window);
+  const Capture shot(client);
+  const std::vector<HWND> children = app_->children();
+  if (strict_prefix()) {
+    const ui::WindowLook look;  // at 96 DPI
+    const model::ControlDef& arrow =
+        model::controls()[static_cast<std::size_t>(model::control_index("标签6"))];  // "=====>"
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, look.font_for(arrow));
+    SIZE extent{};
+    const std::wstring caption = from_gbk(arrow.text);
+    GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    ASSERT_GT(extent.cx, arrow.width) << "the prefix's 宋体 fits the arrow's label";
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const model::ControlDef& c = model::controls()[i];
+    if (c.kind != model::ControlKind::label) continue;
+    SCOPED_TRACE(c.name);
+    const RECT r = test::window_area(children[i]);
+    RECT shown{};  // the part of the label in the client area, which the shot holds
+    IntersectRect(&shown, &r, &client);
+    ASSERT_TRUE(EqualRect(&shown, &r)) << "the label is not whole in the client area";
+    const model::Rgb colour = c.look.text->colour;
+    const Colour text{colour.red, colour.green, colour.blue};
+    const RECT ink = ink_box(shot, r, [text](Colour p) { return shade_of(p, text); });
+    ASSERT_GE(ink.right, ink.left) << "no caption";
+    EXPECT_LT(ink.right, r.right - 1) << "touches the right edge";
+    if (c.look.text->align == model::Align::centre) {
+      EXPECT_GT(ink.left, r.left) << "touches the left edge";
+    }
+    if (std::string_view(c.text).ends_with('>')) {
+      EXPECT_EQ(runs_down(shot, r, ink.right, [text](Colour p) { return shade_of(p, text); }), 1)
+          << "the arrow has no point";
+    }
   }
 }
 

@@ -1,8 +1,9 @@
 // The window's look on its own: the fonts as the table asks for them, and a
 // font that cannot be made; the edit boxes' colours as painted, label
-// painting into an off-screen bitmap (fill, one centred line, cut at the
-// label's edge, the DC left as found), the black background; and the icons
-// the main window is given, its layout at a new DPI.
+// painting into an off-screen bitmap (fill, one centred line, a caption
+// wider than its label drawn whole inside it, the DC left as found), the
+// black background; and the icons the main window is given, its layout at
+// a new DPI.
 #include "ui/window_look.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -280,22 +282,49 @@ TEST(WindowLook, PaintsNothingForAButton) {
   }
 }
 
-TEST(WindowLook, CutsACaptionAtTheLabelEdgeAndStopsAtAnEmptyOne) {
+// A caption wider than its label, as a wider face than the layout's makes it
+// (宋体 bold on Windows, emboldened a pixel per glyph): drawn whole inside
+// the label, its glyphs closer together. Nothing outside the label; the ink
+// keeps off the label's right edge, where a cut-off glyph would leave ink,
+// and ends in the one point of the arrow's '>', not in an '=' whose '>' was
+// cut off. An empty caption: the fill only.
+TEST(WindowLook, DrawsACaptionWiderThanItsLabelWholeInsideItAndStopsAtAnEmptyOne) {
   const WindowLook look;
-  const ControlDef& arrow = controls()[34];  // 标签15, "============>"
-  ASSERT_STREQ(arrow.name, "标签15");
-  {
-    SCOPED_TRACE("caption wider than the label");
-    const Painted p = paint(look, arrow, 30);
+  const ControlDef& short_arrow = controls()[static_cast<std::size_t>(control_index("标签6"))];
+  const ControlDef& long_arrow = controls()[static_cast<std::size_t>(control_index("标签15"))];
+  struct Case {
+    const ControlDef& label;
+    int width;
+  };
+  for (const Case& c : {Case{short_arrow, 40}, Case{long_arrow, 30}, Case{long_arrow, 90}}) {
+    SCOPED_TRACE(std::string(c.label.name) + " in " + std::to_string(c.width) + " pixels");
+    const Painted p = paint(look, c.label, c.width);
+    int left = p.item.right, right = -1;
     for (int y = 0; y < p.bitmap.height(); ++y) {
-      for (int x = p.item.right; x < p.bitmap.width(); ++x) {
-        ASSERT_EQ(p.bitmap.at(x, y), kMarker) << x << "," << y;
+      for (int x = 0; x < p.bitmap.width(); ++x) {
+        const POINT point{x, y};
+        const COLORREF colour = p.bitmap.at(x, y);
+        if (!PtInRect(&p.item, point)) {
+          ASSERT_EQ(colour, kMarker) << "drawn outside at " << x << "," << y;
+        } else if (colour != RGB(0, 0, 0)) {
+          left = std::min(left, x), right = std::max(right, x);
+        }
       }
     }
+    ASSERT_GE(right, left) << "no caption";
+    EXPECT_LT(right, p.item.right - 1) << "touches the right edge";
+    EXPECT_GE(right - left + 1, c.width * 3 / 4) << "does not fill the label";
+    int runs = 0;
+    for (int y = p.item.top; y < p.item.bottom; ++y) {
+      const bool on = p.bitmap.at(right, y) != RGB(0, 0, 0);
+      const bool above = y > p.item.top && p.bitmap.at(right, y - 1) != RGB(0, 0, 0);
+      runs += on && !above ? 1 : 0;
+    }
+    EXPECT_EQ(runs, 1) << "the arrow has no point";
   }
   {
     SCOPED_TRACE("empty caption: the fill only");
-    ControlDef empty = arrow;
+    ControlDef empty = long_arrow;
     empty.text = "";
     const Painted p = paint(look, empty, empty.width);
     for (int y = p.item.top; y < p.item.bottom; ++y) {
