@@ -32,6 +32,8 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --target kalvoro
 
 exe=$root/build/windows/app/kalvoro.exe
+# The window's title, as the configure step read it from the window table.
+title=$(<"$root/build/windows/app/window-title")
 prefix=$root/build/windows/run-prefix${dpi:+-$dpi}
 shot=${KALVORO_SCREENSHOT:-$root/build/windows/kalvoro-screenshot${dpi:+-$dpi}.png}
 source tools/wine-env.sh
@@ -64,7 +66,7 @@ program=$!
 # Wait until the window is on the screen: X knows it by its title and says
 # when it is mapped (Wine gives each top-level window an X window of its own).
 for _ in $(seq 150); do
-  xwininfo -name Kalvoro 2>/dev/null | grep -q 'Map State: IsViewable' && break
+  xwininfo -name "$title" 2>/dev/null | grep -q 'Map State: IsViewable' && break
   sleep 0.1
 done
 sleep 0.5  # the controls' first painting
