@@ -76,7 +76,11 @@ const Conversion kConversions[] = {
      "105\xB4\xE7",
      L"70\u2014"
      L"105\u5BF8"},
-    {"the credit text", texts::kCredit, L"\u4F5C\u8005Dovrane"},
+    {"Chinese characters and Latin letters",
+     "\xCD\xB6\xD3\xB0"
+     "abc",
+     L"\u6295\u5F71"
+     L"abc"},
     {"full-width colon and digits", "\xA3\xBA\xA3\xB2\xA3\xB0", L"\uFF1A\uFF12\uFF10"},
     {"only spaces are kept as they are", "   ", L"   "},
     {"infinity as format_number writes it", "-1.#INF\xC3\xD7", L"-1.#INF\u7C73"},

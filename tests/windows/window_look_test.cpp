@@ -81,13 +81,13 @@ class Bitmap {
   std::uint32_t* bits_ = nullptr;
 };
 
-// The texts a font of the table draws, GBK: the texts of the controls that
-// ask for it, and for the boxes' font what a box shows besides typed digits
-// (the results' dash and units, the credit text).
+// The texts a font of the table draws, GBK: the captions of the controls
+// that ask for it, and for the boxes' font what a box shows (digits, the
+// results' dash and units, the credit text).
 std::vector<std::string> texts_drawn_with(FontId font) {
   std::vector<std::string> drawn;
   for (const ControlDef& c : controls()) {
-    if (c.look.font == font) drawn.emplace_back(c.text);
+    if (c.look.font == font && *c.text != '\0') drawn.emplace_back(c.text);
   }
   if (font == FontId::box_text) {
     for (Text text : {texts::kDash, texts::kMetre, texts::kInch, texts::kCredit}) {
@@ -114,7 +114,8 @@ TEST(WindowLook, EachFontOfTheTableIsItsFaceAtItsHeightAndHasItsCharacters) {
     const win32::SelectedObject selected(dc, look.font_for(first_with(id)));
     std::array<wchar_t, LF_FACESIZE> face{};
     ASSERT_GT(GetTextFaceW(dc, LF_FACESIZE, face.data()), 0);
-    EXPECT_EQ(std::wstring_view(face.data()), utf16_from_gbk(def.face).view());
+    EXPECT_EQ(std::wstring(face.data()), std::wstring(utf16_from_gbk(def.face).view()))
+        << "the face the DC got";
     TEXTMETRICW metrics{};
     ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
     EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading,
@@ -130,11 +131,11 @@ TEST(WindowLook, EachFontOfTheTableIsItsFaceAtItsHeightAndHasItsCharacters) {
       ASSERT_EQ(GetGlyphIndicesW(dc, wide.c_str(), static_cast<int>(wide.size()), glyphs.data(),
                                  GGI_MARK_NONEXISTING_GLYPHS),
                 static_cast<DWORD>(wide.size()));
+      std::wstring missing;
       for (std::size_t g = 0; g < glyphs.size(); ++g) {
-        EXPECT_NE(glyphs[g], 0xFFFF)
-            << "no glyph for U+" << std::hex << static_cast<unsigned>(wide.view()[g]) << std::dec
-            << " of a text of " << text.size() << " bytes";
+        if (glyphs[g] == 0xFFFF) missing += wide.view()[g];
       }
+      EXPECT_EQ(missing, L"") << "characters without a glyph in the font";
     }
   }
   DeleteDC(dc);

@@ -89,7 +89,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
   std::unique_ptr<kalvoro::ui::WindowLook> look;
   if (own_font) {
     look = std::make_unique<kalvoro::ui::WindowLook>();
-    const HFONT font = look->font_for(kalvoro::model::control_of(EditBox::编辑框1));
+    const HFONT font = look->font_for(kalvoro::model::control_of(kalvoro::EditBox::编辑框1));
     for (HWND box : {edit_box, result_box}) {
       SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
