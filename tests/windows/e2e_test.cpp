@@ -403,10 +403,12 @@ TEST_F(FatalPathTest, TextAllocationFailureStopsEveryHandler) {
   // there, the button's click before it has been served, handler and all.
   const HWND marker = app.control("编辑框10");  // at the left, clear of the box
   click(centre_of(marker));
-  ASSERT_TRUE(wait_until([&] { return app.focus() == marker; }))
-      << "the click on the box after the button was never served";
+  const bool served =
+      wait_until([&] { return app.focus() == marker || app.wait_exit(0) != STILL_ACTIVE; });
+  ASSERT_EQ(app.wait_exit(0), STILL_ACTIVE)
+      << "the second click ran its handler: the program ended";
+  ASSERT_TRUE(served) << "the click on the box after the button was never served";
   EXPECT_EQ(app.count_top_windows(L"#32770"), 1);
-  EXPECT_EQ(app.wait_exit(0), STILL_ACTIVE) << "the second click ended the program";
   EXPECT_EQ(text_of(app.control("编辑框4")), L"");
   EXPECT_EQ(text_of(app.control("编辑框7")), L"");
   dismiss(box);
