@@ -30,6 +30,8 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 // The size of the window's icon image.
 constexpr int kIconSize = 32;
 
+constexpr auto kClassName = model::widened(model::kWindowClass);
+
 struct ChildClass {
   LPCWSTR name;
   DWORD style;
@@ -103,7 +105,7 @@ bool MainWindow::create(HINSTANCE instance) {
   wc.hIcon = icon_.get();
   wc.hIconSm = icon_.get();
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = L"KalvoroMainWindow";
+  wc.lpszClassName = kClassName.c_str();
   if (!class_.register_class(wc)) return false;
 
   // Centred on the primary screen, each half truncated toward zero, at the

@@ -10,6 +10,7 @@
 #include "model/dispatch.h"
 #include "model/exit_routine.h"
 #include "model/skin_switch.h"
+#include "model/window_definition.h"
 #include "skin/skin.h"
 #include "ui/window_look.h"
 
@@ -18,6 +19,8 @@ namespace kalvoro::app {
 namespace {
 
 void* refuse_allocation(std::size_t) { return nullptr; }
+
+constexpr auto kNoWindow = L"无法创建 " + model::widened(model::kTitle) + L" 的主窗口。";
 
 HFONT WINAPI refuse_font(const LOGFONTW*) { return nullptr; }
 
@@ -62,7 +65,7 @@ int program_main() {
   program_init();
   model::register_exit_routine(&program_exit_routine);
   MainWindow window;
-  if (!load_main_window(window)) fatal_failure(L"无法创建 Kalvoro 的主窗口。");
+  if (!load_main_window(window)) fatal_failure(kNoWindow.c_str());
   run_event_loop(window);
   // The quit request carried 0.
   return 0;

@@ -15,6 +15,10 @@ namespace kalvoro {
 
 using Text = const char*;
 
+// The encoding of every Text, by the number Windows gives it: GBK, code
+// page 936. The Windows layers and the tests convert with this.
+inline constexpr unsigned kTextCodePage = 936;
+
 // Constant texts. GBK bytes; the characters are spelled out beside them.
 namespace texts {
 inline constexpr Text kEmpty = "";

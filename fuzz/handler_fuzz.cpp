@@ -33,8 +33,8 @@ constexpr std::string_view kDash = "\xA1\xAA";
 [[maybe_unused]] constexpr std::string_view kMetre = "\xC3\xD7";
 [[maybe_unused]] constexpr std::string_view kInch = "\xB4\xE7";
 
-// The row's boxes as calc/rows.h names them, inputs in the handler's
-// reading order (the order of their texts in a fuzz input).
+// The row's handler and boxes as calc/rows.h names them, inputs in the
+// handler's reading order (the order of their texts in a fuzz input).
 struct Row {
   void (*click)();
   std::vector<EditBox> inputs;
@@ -44,18 +44,19 @@ struct Row {
 };
 
 template <class Boxes>
-Row row_of(void (*click)(), const Boxes& boxes, bool range, std::string_view unit) {
+Row row_of(const Boxes& boxes, bool range, std::string_view unit) {
   const auto inputs = boxes.inputs();
   const auto outputs = boxes.results();
-  return {click, {inputs.begin(), inputs.end()}, {outputs.begin(), outputs.end()}, range, unit};
+  return {
+      boxes.handler, {inputs.begin(), inputs.end()}, {outputs.begin(), outputs.end()}, range, unit};
 }
 
 #if KALVORO_FUZZ_ROW == 1
-const Row kRow = row_of(&calc_throw_distance, rows::kThrowDistance, true, kMetre);
+const Row kRow = row_of(rows::kThrowDistance, true, kMetre);
 #elif KALVORO_FUZZ_ROW == 2
-const Row kRow = row_of(&calc_image_size, rows::kImageSize, true, kInch);
+const Row kRow = row_of(rows::kImageSize, true, kInch);
 #elif KALVORO_FUZZ_ROW == 3
-const Row kRow = row_of(&calc_screen_sides, rows::kScreenSides, false, kMetre);
+const Row kRow = row_of(rows::kScreenSides, false, kMetre);
 #else
 #error "KALVORO_FUZZ_ROW must be 1, 2 or 3"
 #endif

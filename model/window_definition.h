@@ -16,6 +16,7 @@
 
 #include "calc/boxes.h"
 #include "calc/text.h"
+#include "model/fixed_text.h"
 #include "model/skin_switch.h"
 
 namespace kalvoro::model {
@@ -112,7 +113,15 @@ struct WindowDef {
   int width, height;
   ClickHandler on_created;
 };
-inline constexpr WindowDef kMainWindow{"Kalvoro", 625, 228, &window_created};
+
+// The window's title, and the name of its window class, by which the tests
+// and tools find it among other windows. ASCII: the same bytes in GBK, and
+// one UTF-16 unit a character (widened()), so the shell, the fatal path and
+// the tests read them at compile time.
+inline constexpr auto kTitle = fixed("Kalvoro");
+inline constexpr auto kWindowClass = fixed("KalvoroMainWindow");
+
+inline constexpr WindowDef kMainWindow{kTitle.c_str(), 625, 228, &window_created};
 
 // The controls in definition order: index 0 is the topmost in the stacking
 // order.
@@ -141,6 +150,15 @@ inline const ControlDef& control_of(EditBox box) {
 // Index into controls() of the control with this name (UTF-8, e.g. "按钮1"),
 // or -1 when the window has none.
 int control_index(std::string_view name);
+
+// The name (UTF-8) of the button whose click runs `handler`, or nullptr
+// when no button's does.
+inline const char* button_for(ClickHandler handler) {
+  for (const ControlDef& control : controls()) {
+    if (control.kind == ControlKind::button && control.on_click == handler) return control.name;
+  }
+  return nullptr;
+}
 
 // The top-left corner of a window of the given outer size (by default the
 // definition's, at 96 DPI) when centred on a screen of the given size: each

@@ -39,6 +39,8 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --target kalvoro
 
 exe=$root/build/windows/app/kalvoro.exe
+# The window's title, as the configure step read it from the window table.
+title=$(<"$root/build/windows/app/window-title")
 prefix=$root/build/windows/run-prefix${dpi:+-$dpi}
 shot=${KALVORO_SCREENSHOT:-$root/build/windows/kalvoro-screenshot${dpi:+-$dpi}.png}
 source tools/wine-env.sh
@@ -72,7 +74,7 @@ program=$!
 # when it is mapped (Wine gives each top-level window an X window of its own).
 waited=0
 for _ in $(seq 150); do
-  xwininfo -name Kalvoro 2>/dev/null | grep -q 'Map State: IsViewable' && break
+  xwininfo -name "$title" 2>/dev/null | grep -q 'Map State: IsViewable' && break
   sleep 0.1
   waited=$((waited + 1))
 done

@@ -3,6 +3,8 @@
 # installs (fonts-wqy-microhei, fonts-wqy-zenhei) in a Wine prefix, so the
 # captions show as Chinese instead of empty boxes. Usage:
 # tools/wine-fonts.sh <prefix-dir>
+# The faces are the window table's (model/window_definition.h); the test
+# window_look_test fails when a face of the table has no mapping here.
 #
 # - Replacements: "微软雅黑" / "Microsoft YaHei" -> WenQuanYi Micro Hei,
 #   "宋体" / "SimSun" -> WenQuanYi Zen Hei Mono (by face name, as CreateFont

@@ -24,9 +24,11 @@ using testing::OutOfMemory;
 using testing::TextLedger;
 using testing::WorkedExample;
 
+// The credit text, spelled out here as the one check of its bytes; every
+// other suite takes it from texts::kCredit.
 const std::string kCredit =
     "\xD7\xF7\xD5\xDF"
-    "Dovrane";
+    "Dovrane";                                        // 作者Dovrane
 const std::string kFullWidth20 = "\xA3\xB2\xA3\xB0";  // "２０"
 
 class HandlerTest : public ::testing::Test {

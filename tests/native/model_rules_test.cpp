@@ -127,14 +127,13 @@ class DispatchTest : public ::testing::Test {
   ScopedBoxStore attached_{boxes_};
 };
 
-const std::string kCredit =
-    "\xD7\xF7\xD5\xDF"
-    "Dovrane";
+const std::string kCredit = texts::kCredit;
 
 // Each button runs its own row: with every row's worked inputs typed, a
 // click fills exactly its row's result boxes with the worked texts and
-// leaves every other result box empty, so a swap of two bindings shows as
-// the wrong box written.
+// leaves every other result box empty, so a click dispatched to another
+// control's handler shows as the wrong box written. (The bindings
+// themselves are spelled out in window_definition_test.)
 TEST_F(DispatchTest, EachButtonFillsOnlyItsOwnRow) {
   const auto& examples = testing::worked_examples();
   for (const testing::WorkedExample& example : examples) {

@@ -32,10 +32,7 @@ TEST(JoinText, JoinsPartsWithoutSeparatorsAndSkipsAbsentOnes) {
       {"an absent part counts as empty",
        {texts::kDash, nullptr, texts::kMetre},
        "\xA1\xAA\xC3\xD7"},
-      {"one part is copied",
-       {texts::kCredit},
-       "\xD7\xF7\xD5\xDF"
-       "Dovrane"},
+      {"one part is copied", {texts::kCredit}, texts::kCredit},
   };
   for (const Case& c : cases) {
     TextLedger ledger;

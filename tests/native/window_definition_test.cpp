@@ -47,6 +47,12 @@ TEST(WindowDefinition, HoldsEighteenLabelsFifteenBoxesThreeButtonsWithUniqueName
   EXPECT_EQ(buttons, 3);
 }
 
+// The window's title, spelled out here as the one check of it; the shell,
+// the tests and the tools read it from the table.
+TEST(WindowDefinition, TheWindowIsTitledKalvoro) { EXPECT_STREQ(kMainWindow.title, "Kalvoro"); }
+
+// The focus order spelled out, as the one check of it: the end-to-end test
+// walks the table's order.
 TEST(WindowDefinition, FocusOrderIsTheReverseDefinitionOrderOfTabStops) {
   const std::vector<std::string> expected = {
       "编辑框1",  "编辑框2", "编辑框3",  "编辑框4",  "按钮1",    "编辑框5",
@@ -84,7 +90,8 @@ TEST(WindowDefinition, ANumberThatNamesNoBoxHasNoControl) {
 }
 
 // Every binding by control name, caption and handler: a swap of two
-// handlers, or of two captions, fails here.
+// handlers, or of two captions, fails here. The one place that spells the
+// bindings out; the other suites find a row's button by its handler.
 TEST(WindowDefinition, EachButtonAndKeyIsBoundToItsOwnHandler) {
   struct Binding {
     const char* name;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "calc/boxes.h"
-#include "calc/handlers.h"
 #include "calc/rows.h"
+#include "model/window_definition.h"
 
 namespace kalvoro::testing {
 
@@ -27,8 +27,8 @@ struct BoxText {
 
 struct WorkedExample {
   const char* row;     // for messages
-  const char* button;  // the row's button in the window (UTF-8 name)
-  void (*click)();     // the row's handler: its button's click
+  const char* button;  // the row's button in the window (UTF-8 name), by the table's binding
+  void (*click)();     // the row's handler: its button's click (calc/rows.h)
   std::vector<BoxText> inputs;
   std::vector<BoxText> results;
 };
@@ -38,24 +38,24 @@ inline const std::vector<WorkedExample>& worked_examples() {
   using namespace rows;
   static const std::vector<WorkedExample> examples = {
       {"throw distance",
-       "按钮1",
-       &calc_throw_distance,
+       model::button_for(kThrowDistance.handler),
+       kThrowDistance.handler,
        {{kThrowDistance.first_focal, "20"},
         {kThrowDistance.second_focal, "30"},
         {kThrowDistance.chip, "0.7"},
         {kThrowDistance.image, "100"}},
        {{kThrowDistance.result, "2.9" + kDash + "4.3" + kMetre}}},
       {"image size",
-       "按钮2",
-       &calc_image_size,
+       model::button_for(kImageSize.handler),
+       kImageSize.handler,
        {{kImageSize.distance, "3"},
         {kImageSize.chip, "0.7"},
         {kImageSize.first_focal, "20"},
         {kImageSize.second_focal, "30"}},
        {{kImageSize.result, "70" + kDash + "105" + kInch}}},
       {"screen sides",
-       "按钮4",
-       &calc_screen_sides,
+       model::button_for(kScreenSides.handler),
+       kScreenSides.handler,
        {{kScreenSides.diagonal, "100"},
         {kScreenSides.width_part, "16"},
         {kScreenSides.height_part, "9"}},

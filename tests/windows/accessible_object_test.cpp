@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "model/window_definition.h"
 #include "skin/skin.h"
 #include "tests/windows/msaa_reader.h"
 
@@ -19,8 +20,9 @@ namespace {
 using testing::hear;
 using testing::Heard;
 
-// 晶片/英寸，第一行, GBK, and the same in UTF-16.
-constexpr Text kName = "\xBE\xA7\xC6\xAC/\xD3\xA2\xB4\xE7\xA3\xAC\xB5\xDA\xD2\xBB\xD0\xD0";
+// The name of row 1's chip box in the window table, GBK, and what a reader
+// hears: 晶片/英寸，第一行.
+const Text kName = model::control_of(EditBox::编辑框3).accessible_name;
 const std::wstring kWideName = L"\x6676\x7247/\x82F1\x5BF8\xFF0C\x7B2C\x4E00\x884C";
 
 class AccessibleObjectTest : public ::testing::Test {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "model/skin_switch.h"
 #include "model/window_definition.h"
+#include "skin/skin_internal.h"
 #include "tests/windows/e2e_driver.h"
 #include "tests/windows/screen_capture.h"
 
@@ -24,7 +26,8 @@ using test::Colour;
 using test::shade_of;
 
 constexpr Colour kBlack{0, 0, 0};
-constexpr Colour kSilverFrame{166, 166, 196};
+// The flat frame of the edit boxes in the window's skin.
+const Colour kSkinFrame = test::from_ref(skin::detail::scheme_for(model::kWindowSkin).frame);
 
 Colour colour_of(model::Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 
@@ -34,7 +37,7 @@ class AppearanceTest : public ::testing::Test {
     SetCursorPos(0, 0);  // no button starts hot
     app_ = start_program();
     ASSERT_NE(app_, nullptr);
-    Sleep(300);  // first paint on the screen
+    ASSERT_TRUE(app_->wait_painted()) << "the window's first painting never settled";
   }
 
   HWND control(const std::string& name) const { return app_->control(name); }
@@ -126,8 +129,8 @@ TEST_F(AppearanceTest, EditBoxesWearTheFlatFrame) {
     // Neighbours overlap some box edges by a pixel or two (labels 5, 7, 14
     // and box 15 lie over them), so the frame is read on the free sides:
     // top and bottom in the middle of the box.
-    EXPECT_EQ(shot.at(mid_x, r.top), kSilverFrame);
-    EXPECT_EQ(shot.at(mid_x, r.bottom - 1), kSilverFrame);
+    EXPECT_EQ(shot.at(mid_x, r.top), kSkinFrame);
+    EXPECT_EQ(shot.at(mid_x, r.bottom - 1), kSkinFrame);
     const Colour margin = c.read_only ? face_colour : window_colour;
     EXPECT_EQ(shot.at(mid_x, r.top + 1), margin);
     EXPECT_EQ(shot.at(mid_x, r.bottom - 2), margin);
@@ -148,7 +151,7 @@ TEST_F(AppearanceTest, TypedTextIsGreenAndResultsAreCyan) {
   // Tab takes the focus, and with it the caret, out of the first box.
   press(VK_TAB);
   ASSERT_TRUE(wait_until([&] { return app_->focus() != first; }));
-  Sleep(200);
+  ASSERT_TRUE(app_->wait_painted()) << "the boxes' painting never settled";
 
   const Capture shot(test::client_area(app_->main_window()));
   const RECT input = test::client_area(first);

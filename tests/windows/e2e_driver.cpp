@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "calc/text.h"
 #include "model/window_definition.h"
+#include "tests/windows/screen_capture.h"
+#include "tools/process_window.h"
 
 namespace kalvoro::e2e {
 
 namespace {
 
-constexpr UINT kGbk = 936;
+constexpr UINT kGbk = kTextCodePage;
+constexpr auto kWindowClass = model::widened(model::kWindowClass);
 constexpr DWORD kPollMs = 5;
 constexpr UINT kSendLimitMs = 2000;
 // Pause between the steps of a click.
@@ -128,32 +132,50 @@ App::~App() {
 }
 
 HWND App::top_window(const wchar_t* class_name) const {
-  struct Search {
-    DWORD pid;
-    const wchar_t* class_name;
-    HWND found;
-  } search{pid(), class_name, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        std::array<wchar_t, 64> name{};
-        GetClassNameW(window, name.data(), static_cast<int>(name.size()));
-        if (owner == s.pid && IsWindowVisible(window) &&
-            lstrcmpiW(name.data(), s.class_name) == 0) {
-          s.found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return tools::find_top_window([&](HWND window, DWORD owner) {
+    return owner == pid() && tools::has_class(window, class_name);
+  });
 }
 
+int App::count_top_windows(const wchar_t* class_name) const {
+  int count = 0;
+  tools::find_top_window([&](HWND window, DWORD owner) {
+    count += owner == pid() && tools::has_class(window, class_name) ? 1 : 0;
+    return false;  // on to the next
+  });
+  return count;
+}
+
+HWND App::main_window_now() const { return top_window(kWindowClass.c_str()); }
+
 HWND App::wait_main_window(DWORD limit_ms) {
-  wait_until([&] { return (main_ = top_window(L"KalvoroMainWindow")) != nullptr; }, limit_ms);
+  wait_until([&] { return (main_ = main_window_now()) != nullptr; }, limit_ms);
   return main_;
+}
+
+bool App::wait_painted(DWORD limit_ms) const {
+  const auto waits_for_paint = [&] {
+    if (GetUpdateRect(main_, nullptr, FALSE)) return true;
+    for (const HWND child : children()) {
+      if (GetUpdateRect(child, nullptr, FALSE)) return true;
+    }
+    return false;
+  };
+  std::unique_ptr<test::Capture> before;
+  return wait_until(
+      [&] {
+        DWORD_PTR ignored = 0;
+        if (waits_for_paint() ||
+            !SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSendLimitMs, &ignored)) {
+          before.reset();
+          return false;
+        }
+        auto now = std::make_unique<test::Capture>(test::window_area(main_));
+        const bool settled = before != nullptr && *before == *now;
+        before = std::move(now);
+        return settled;
+      },
+      limit_ms);
 }
 
 std::vector<HWND> App::children() const {

@@ -45,9 +45,19 @@ class App {
   // The visible top-level window of this process with the given class, or
   // with the class "#32770" for a message box; nullptr when there is none.
   HWND top_window(const wchar_t* class_name) const;
+  // How many visible top-level windows of this process have that class.
+  int count_top_windows(const wchar_t* class_name) const;
+  // MainWindow (found by the window table's class name) as it is now:
+  // nullptr when it is not there.
+  HWND main_window_now() const;
   // Waits for MainWindow; nullptr when it does not come.
   HWND wait_main_window(DWORD limit_ms = 10000);
   HWND main_window() const { return main_; }
+  // Waits until MainWindow shows on the screen what it has drawn: neither it
+  // nor any control waits for a paint, and the screen shows the same
+  // picture of it on either side of a round trip through its message loop.
+  // False when that does not come within `limit_ms`.
+  bool wait_painted(DWORD limit_ms = 5000) const;
 
   // The 36 child windows in stacking order (topmost first).
   std::vector<HWND> children() const;

@@ -17,9 +17,7 @@ namespace {
 
 using testing::worked_examples;
 
-const std::string kCredit =
-    "\xD7\xF7\xD5\xDF"
-    "Dovrane";
+const std::string kCredit = texts::kCredit;
 constexpr DWORD kFatalStatus = 0xFFFFFFFF;
 
 class KalvoroTest : public ::testing::Test {
@@ -129,23 +127,26 @@ TEST_F(KalvoroTest, EachRowComputesItsWorkedExample) {
 }
 
 TEST_F(KalvoroTest, TabWalksTheFocusOrderAndShiftTabGoesBack) {
-  const char* const order[] = {"编辑框2",  "编辑框3",  "编辑框4", "按钮1",    "编辑框5",
-                               "编辑框10", "编辑框8",  "编辑框7", "编辑框6",  "编辑框11",
-                               "按钮2",    "按钮4",    "编辑框9", "编辑框15", "编辑框14",
-                               "编辑框16", "编辑框17", "编辑框1"};
-  ASSERT_TRUE(wait_until([&] { return focus_is("编辑框1"); }));
-  for (const char* next : order) {
+  // The window table's focus order (spelled out by its own test), from the
+  // first box round to it again.
+  const auto order = model::focus_order();
+  const auto at = [&](std::size_t i) -> std::string {
+    return model::controls()[static_cast<std::size_t>(order[i % order.size()])].name;
+  };
+  ASSERT_TRUE(wait_until([&] { return focus_is(at(0)); }));
+  for (std::size_t i = 1; i <= order.size(); ++i) {
     press(VK_TAB);
-    ASSERT_TRUE(wait_until([&] { return focus_is(next); })) << "Tab should reach " << next;
+    ASSERT_TRUE(wait_until([&] { return focus_is(at(i)); })) << "Tab should reach " << at(i);
   }
+  const std::size_t last = order.size() - 1;
   press(VK_TAB, {VK_SHIFT});
-  EXPECT_TRUE(wait_until([&] { return focus_is("编辑框17"); }));
+  EXPECT_TRUE(wait_until([&] { return focus_is(at(last)); }));
   press(VK_TAB, {VK_SHIFT});
-  EXPECT_TRUE(wait_until([&] { return focus_is("编辑框16"); }));
+  EXPECT_TRUE(wait_until([&] { return focus_is(at(last - 1)); }));
   // Ctrl+Tab is no window key: the focus stays.
   press(VK_TAB, {VK_CONTROL});
   press(VK_TAB);
-  EXPECT_TRUE(wait_until([&] { return focus_is("编辑框17"); }));
+  EXPECT_TRUE(wait_until([&] { return focus_is(at(last)); }));
 }
 
 TEST_F(KalvoroTest, EndInTheFirstBoxWritesTheCreditAndStillMovesTheCaret) {
@@ -370,7 +371,7 @@ TEST_F(FatalPathTest, WindowThatCannotBeCreatedEndsWithMinusOne) {
   App app(program_, L"window");
   const HWND box = wait_error_box(app);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(app.top_window(L"KalvoroMainWindow"), nullptr);
+  EXPECT_EQ(app.main_window_now(), nullptr);
   dismiss(box);
   EXPECT_EQ(app.wait_exit(), kFatalStatus);
 }
@@ -383,7 +384,7 @@ TEST_F(FatalPathTest, HeapAllocationFailureEndsInTheOutOfMemoryBox) {
   ASSERT_NE(box, nullptr);
   EXPECT_NE(text_of(GetDlgItem(box, 0xFFFF)).find(L"内存不足"), std::wstring::npos)
       << "not the out-of-memory message";
-  EXPECT_EQ(app.top_window(L"KalvoroMainWindow"), nullptr);
+  EXPECT_EQ(app.main_window_now(), nullptr);
   dismiss(box);
   EXPECT_EQ(app.wait_exit(), kFatalStatus);
 }
@@ -448,20 +449,19 @@ TEST_F(FatalPathTest, TextAllocationFailureStopsEveryHandler) {
   const HWND box = wait_error_box(app);
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(IsWindowVisible(window)) << "MainWindow stays on the screen meanwhile";
-  // A second click would fail again and raise a second box if its handler ran.
+  // A second click would fail again if its handler ran: a second box, or
+  // (a failure during the first) the process ending at once.
   click(centre_of(app.control("按钮2")));
-  Sleep(300);  // nothing to poll for: the absence of a second box
-  int boxes = 0;
-  EnumWindows(
-      [](HWND w, LPARAM param) -> BOOL {
-        std::array<wchar_t, 16> name{};
-        GetClassNameW(w, name.data(), static_cast<int>(name.size()));
-        if (IsWindowVisible(w) && lstrcmpW(name.data(), L"#32770") == 0)
-          ++*reinterpret_cast<int*>(param);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&boxes));
-  EXPECT_EQ(boxes, 1);
+  // Input is served in order: once a click into a box has moved the focus
+  // there, the button's click before it has been served, handler and all.
+  const HWND marker = app.control("编辑框10");  // at the left, clear of the box
+  click(centre_of(marker));
+  const bool served =
+      wait_until([&] { return app.focus() == marker || app.wait_exit(0) != STILL_ACTIVE; });
+  ASSERT_EQ(app.wait_exit(0), STILL_ACTIVE)
+      << "the second click ran its handler: the program ended";
+  ASSERT_TRUE(served) << "the click on the box after the button was never served";
+  EXPECT_EQ(app.count_top_windows(L"#32770"), 1);
   EXPECT_EQ(text_of(app.control("编辑框4")), L"");
   EXPECT_EQ(text_of(app.control("编辑框7")), L"");
   dismiss(box);

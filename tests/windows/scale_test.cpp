@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "model/client_area.h"
+#include "model/skin_switch.h"
 #include "model/window_definition.h"
+#include "skin/skin_internal.h"
 #include "tests/windows/e2e_driver.h"
 #include "tests/windows/screen_capture.h"
 #include "ui/window_look.h"
@@ -109,7 +111,7 @@ class ScaleTest : public ::testing::Test {
     SetCursorPos(0, 0);  // no button starts hot
     app_ = start_program();
     ASSERT_NE(app_, nullptr);
-    Sleep(300);  // first paint on the screen
+    ASSERT_TRUE(app_->wait_painted()) << "the window's first painting never settled";
   }
 
   // `pixels` at 96 DPI, exactly, at the run's DPI.
@@ -328,7 +330,7 @@ TEST_F(ScaleTest, EveryCaptionIsWholeAndGrownInStep) {
 // frame colour, then a line of inner margin, each as wide as one pixel at
 // 96 DPI scaled; the inside is black.
 TEST_F(ScaleTest, EditBoxFramesAreScaled) {
-  const Colour frame{166, 166, 196};
+  const Colour frame = test::from_ref(skin::detail::scheme_for(model::kWindowSkin).frame);
   const Colour window_colour = test::from_ref(GetSysColor(COLOR_WINDOW));
   const Colour face_colour = test::from_ref(GetSysColor(COLOR_BTNFACE));
   const int line = model::scaled(1, dpi_);

@@ -94,6 +94,9 @@ class Capture {
     return count(area, colour) == (area.right - area.left) * (area.bottom - area.top);
   }
 
+  // The same area, pixel for pixel.
+  friend bool operator==(const Capture&, const Capture&) = default;
+
  private:
   int left_, top_, width_, height_;
   std::vector<Colour> pixels_;

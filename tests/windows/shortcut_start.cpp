@@ -9,16 +9,14 @@
 #include <cstdio>
 #include <string>
 
+#include "model/window_definition.h"
+#include "tools/process_window.h"
+
 namespace {
 
 constexpr DWORD kLimitMs = 20000;
 constexpr DWORD kPollMs = 20;
-
-struct Found {
-  const std::wstring* program;
-  HWND window;
-  DWORD pid;
-};
+constexpr auto kTitle = kalvoro::model::widened(kalvoro::model::kTitle);
 
 std::wstring image_of(DWORD pid) {
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
@@ -29,24 +27,6 @@ std::wstring image_of(DWORD pid) {
   if (QueryFullProcessImageNameW(process, 0, path, &size)) image.assign(path, size);
   CloseHandle(process);
   return image;
-}
-
-// The program's main window: visible, unowned, titled "Kalvoro", with its
-// controls created, in a process running `program`.
-BOOL CALLBACK look_at(HWND window, LPARAM param) {
-  auto& found = *reinterpret_cast<Found*>(param);
-  wchar_t title[64];
-  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr ||
-      GetWindowTextW(window, title, 64) == 0 || lstrcmpW(title, L"Kalvoro") != 0 ||
-      GetWindow(window, GW_CHILD) == nullptr) {
-    return TRUE;
-  }
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (lstrcmpiW(image_of(pid).c_str(), found.program->c_str()) != 0) return TRUE;
-  found.window = window;
-  found.pid = pid;
-  return FALSE;
 }
 
 int fail(const char* what) {
@@ -70,18 +50,30 @@ int wmain(int argc, wchar_t** argv) {
   info.nShow = SW_SHOWNORMAL;
   if (!ShellExecuteExW(&info)) return fail("the shortcut does not open");
 
-  Found found{&program, nullptr, 0};
+  // The program's main window: visible, unowned, with the window table's
+  // title, with its controls created, in a process running `program`.
+  HWND window = nullptr;
+  DWORD pid = 0;
   const ULONGLONG end = GetTickCount64() + kLimitMs;
-  while (found.window == nullptr && GetTickCount64() < end) {
-    EnumWindows(look_at, reinterpret_cast<LPARAM>(&found));
-    if (found.window == nullptr) Sleep(kPollMs);
+  while (window == nullptr && GetTickCount64() < end) {
+    window = kalvoro::tools::find_top_window([&](HWND candidate, DWORD owner) {
+      if (!kalvoro::tools::is_unowned(candidate) ||
+          !kalvoro::tools::has_title(candidate, kTitle.c_str()) ||
+          !kalvoro::tools::has_children(candidate) ||
+          lstrcmpiW(image_of(owner).c_str(), program.c_str()) != 0) {
+        return false;
+      }
+      pid = owner;
+      return true;
+    });
+    if (window == nullptr) Sleep(kPollMs);
   }
-  if (found.window == nullptr) return fail("no Kalvoro window of the expected program file");
+  if (window == nullptr) return fail("no main window of the expected program file");
   std::printf("the shortcut started %ls, its window is up\n", program.c_str());
 
-  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, found.pid);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (process == nullptr) return fail("the program's process cannot be opened");
-  PostMessageW(found.window, WM_CLOSE, 0, 0);
+  PostMessageW(window, WM_CLOSE, 0, 0);
   const bool ended = WaitForSingleObject(process, kLimitMs) == WAIT_OBJECT_0;
   DWORD status = STILL_ACTIVE;
   GetExitCodeProcess(process, &status);

@@ -21,6 +21,8 @@ using test::Capture;
 using test::Colour;
 
 constexpr Colour kBlack{0, 0, 0};
+// Spelled out here as the one check of the silver frame's colour; the
+// tests of the running program take it from the scheme.
 constexpr Colour kSilverFrame{166, 166, 196};
 constexpr Colour kBlueFrame{127, 157, 185};
 

@@ -36,12 +36,16 @@ constexpr int kCheckedClickEvery = 97;
 constexpr SIZE_T kPrivateTolerance = 256 * 1024;
 constexpr UINT kSendLimitMs = 5000;
 
-// Wine's GetGuiResources is a stub (it answers 0 with
-// ERROR_CALL_NOT_IMPLEMENTED). There the figures come from elsewhere:
+// The GDI and USER counts come from GetGuiResources, the documented count,
+// wherever it answers. Wine's does not: Wine 8 answers 0 with
+// ERROR_CALL_NOT_IMPLEMENTED for every process, this one included. There
+// the figures come from elsewhere:
 // - GDI objects: the used entries of the process's GDI handle table, which
 //   Wine keeps in the process and points at from its PEB, as Windows does
 //   (PEB field GdiSharedHandleTable, entries of 24 bytes, 65,536 of them; a
-//   free entry has type 0);
+//   free entry has type 0). MinGW's PEB declares that field only as
+//   reserved bytes, hence its offset here; before the figures are trusted
+//   the test sees an object of its own come and go in its own table;
 // - USER objects: the process's windows, top-level and children (its menus,
 //   cursors and icons are not counted there).
 // Wine also answers 0 for another process's PrivateUsage; there the private
@@ -208,12 +212,7 @@ class Soak {
   }
 
   // Lets the program finish what is pending (sent messages, then painting).
-  void settle() {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(app_.main_window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSendLimitMs, &result);
-    Sleep(300);
-    SendMessageTimeoutW(app_.main_window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSendLimitMs, &result);
-  }
+  void settle() { EXPECT_TRUE(app_.wait_painted()) << "the window's painting never settled"; }
 
   const std::vector<Row>& rows() const { return rows_; }
   int clicks_done() const { return clicks_; }
@@ -229,9 +228,7 @@ class Soak {
     }
     return rows;
   }();
-  const std::wstring credit_ = from_gbk(
-      "\xD7\xF7\xD5\xDF"
-      "Dovrane");
+  const std::wstring credit_ = from_gbk(texts::kCredit);
   int clicks_ = 0;
   int real_clicks_ = 0;
   int keys_ = 0;

@@ -76,10 +76,11 @@ const Conversion kConversions[] = {
      "105\xB4\xE7",
      L"70\u2014"
      L"105\u5BF8"},
-    {"the credit text",
-     "\xD7\xF7\xD5\xDF"
-     "Dovrane",
-     L"\u4F5C\u8005Dovrane"},
+    {"Chinese characters and Latin letters",
+     "\xCD\xB6\xD3\xB0"
+     "abc",
+     L"\u6295\u5F71"
+     L"abc"},
     {"full-width colon and digits", "\xA3\xBA\xA3\xB2\xA3\xB0", L"\uFF1A\uFF12\uFF10"},
     {"only spaces are kept as they are", "   ", L"   "},
     {"infinity as format_number writes it", "-1.#INF\xC3\xD7", L"-1.#INF\u7C73"},
@@ -136,9 +137,7 @@ TEST_F(WinBoxesTest, ReadingAndWritingLeaveCaretSelectionAndFocusAlone) {
   SetWindowTextW(edit(编辑框1), L"12345");
   SendMessageW(edit(编辑框1), EM_SETSEL, 1, 3);
   EXPECT_EQ(read(编辑框1), "12345");
-  boxes_.write_text(编辑框7,
-                    "\xD7\xF7\xD5\xDF"
-                    "Dovrane");
+  boxes_.write_text(编辑框7, texts::kCredit);
   DWORD start = 0, end = 0;
   SendMessageW(edit(编辑框1), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));

@@ -1,4 +1,4 @@
-// The window's look on its own: the fonts as the table asks for them, and a
+// The window's look on its own: the fonts the table asks for, and a
 // font that cannot be made; the edit boxes' colours as painted, label
 // painting into an off-screen bitmap (fill, one centred line, a caption
 // wider than its label drawn whole inside it, the DC left as found), the
@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "model/scale.h"
 #include "model/window_definition.h"
+#include "ui/win_boxes.h"
 #include "win32/handle.h"
 
 namespace kalvoro::ui {
@@ -84,39 +85,64 @@ class Bitmap {
   std::uint32_t* bits_ = nullptr;
 };
 
-// The table's fonts by their faces, UTF-16.
-const wchar_t* face_of(const FontDef& font) {
-  if (font.face == std::string_view("\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA")) {
-    return L"\u5FAE\u8F6F\u96C5\u9ED1";  // 微软雅黑
+// The texts a font of the table draws, GBK: the captions of the controls
+// that ask for it, and for the boxes' font what a box shows (digits, the
+// results' dash and units, the credit text).
+std::vector<std::string> texts_drawn_with(FontId font) {
+  std::vector<std::string> drawn;
+  for (const ControlDef& c : controls()) {
+    if (c.look.font == font && *c.text != '\0') drawn.emplace_back(c.text);
   }
-  if (font.face == std::string_view("\xCB\xCE\xCC\xE5")) return L"\u5B8B\u4F53";  // 宋体
-  ADD_FAILURE() << "a face this test does not know";
-  return L"";
+  if (font == FontId::box_text) {
+    for (Text text : {texts::kDash, texts::kMetre, texts::kInch, texts::kCredit}) {
+      drawn.emplace_back(text);
+    }
+    drawn.emplace_back("0123456789.-");
+  }
+  return drawn;
 }
 
-TEST(WindowLook, RequestsEachFontOfTheTableWithTheLogicalFontFields) {
+// Each named font of the table, as the look makes it, selected into a DC:
+// the face the table names, bold and upright, with the table's em height,
+// and a glyph of its own for every character it draws. A face the system
+// lacks (under Wine: one that the prefix's font mapping, tools/wine-fonts.sh,
+// leaves out) comes back as another face without the Chinese glyphs.
+TEST(WindowLook, EachFontOfTheTableIsItsFaceAtItsHeightAndHasItsCharacters) {
   const WindowLook look;
-  for (std::size_t i = 1; i < kFontCount; ++i) {
-    SCOPED_TRACE(i);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  for (std::size_t i = 0; i < kFontCount; ++i) {
     const FontDef& def = kFonts[i];
-    LOGFONTW font{};
-    ASSERT_EQ(GetObjectW(look.font_for(first_with(static_cast<FontId>(i))), sizeof(font), &font),
-              int{sizeof(font)});
-    EXPECT_STREQ(font.lfFaceName, face_of(def));
-    EXPECT_EQ(font.lfHeight, def.height);
-    EXPECT_EQ(font.lfWidth, 0);
-    EXPECT_EQ(font.lfEscapement, 0);
-    EXPECT_EQ(font.lfOrientation, 0);
-    EXPECT_EQ(font.lfWeight, 700);
-    EXPECT_FALSE(font.lfItalic);
-    EXPECT_FALSE(font.lfUnderline);
-    EXPECT_FALSE(font.lfStrikeOut);
-    EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
-    EXPECT_EQ(font.lfOutPrecision, OUT_DEFAULT_PRECIS);
-    EXPECT_EQ(font.lfClipPrecision, CLIP_DEFAULT_PRECIS);
-    EXPECT_EQ(font.lfQuality, PROOF_QUALITY);
-    EXPECT_EQ(font.lfPitchAndFamily, DEFAULT_PITCH | FF_DONTCARE);
+    if (def.face == nullptr) continue;
+    SCOPED_TRACE(i);
+    const FontId id = static_cast<FontId>(i);
+    const win32::SelectedObject selected(dc, look.font_for(first_with(id)));
+    std::array<wchar_t, LF_FACESIZE> face{};
+    ASSERT_GT(GetTextFaceW(dc, LF_FACESIZE, face.data()), 0);
+    EXPECT_EQ(std::wstring(face.data()), std::wstring(utf16_from_gbk(def.face).view()))
+        << "the face the DC got";
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading,
+              -scaled_font_height(def.height, look.dpi()))
+        << "em height";
+    EXPECT_EQ(metrics.tmWeight, FW_BOLD);
+    EXPECT_FALSE(metrics.tmItalic);
+    EXPECT_FALSE(metrics.tmUnderlined);
+    EXPECT_FALSE(metrics.tmStruckOut);
+    for (const std::string& text : texts_drawn_with(id)) {
+      const WideText wide = utf16_from_gbk(text.c_str());
+      std::vector<WORD> glyphs(wide.size());
+      ASSERT_EQ(GetGlyphIndicesW(dc, wide.c_str(), static_cast<int>(wide.size()), glyphs.data(),
+                                 GGI_MARK_NONEXISTING_GLYPHS),
+                static_cast<DWORD>(wide.size()));
+      std::wstring missing;
+      for (std::size_t g = 0; g < glyphs.size(); ++g) {
+        if (glyphs[g] == 0xFFFF) missing += wide.view()[g];
+      }
+      EXPECT_EQ(missing, L"") << "characters without a glyph in the font";
+    }
   }
+  DeleteDC(dc);
   // The "—" labels and the buttons use the system's default GUI font.
   EXPECT_EQ(look.font_for(first_with(FontId::default_gui)), GetStockObject(DEFAULT_GUI_FONT));
 }

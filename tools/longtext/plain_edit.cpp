@@ -6,15 +6,19 @@
 //
 // Command-line words choose the variant:
 //   centre  the edit box is centred (ES_CENTER), as kalvoro's boxes are
-//   font    the boxes use the input boxes' font (bold "宋体", 16 pixels)
-//           instead of the system font
+//   font    the boxes use the font of kalvoro's input boxes, made by its
+//           look from the window table, instead of the system font
 //   skin    the skinning service restyles the controls (silver scheme)
 // The controls have the identifiers 1 (edit box), 2 (button), 3 (result).
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "calc/boxes.h"
+#include "model/window_definition.h"
 #include "skin/skin.h"
+#include "ui/window_look.h"
 
 namespace {
 
@@ -82,11 +86,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
       394, 28, 134, 25, window, reinterpret_cast<HMENU>(kResultId), instance, nullptr);
   if (edit_box == nullptr || button == nullptr || result_box == nullptr) return 1;
   SendMessageW(edit_box, EM_SETLIMITTEXT, 0, 0);
-  HFONT font = nullptr;
+  std::unique_ptr<kalvoro::ui::WindowLook> look;
   if (own_font) {
-    font = CreateFontW(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, L"\u5B8B\u4F53");
+    look = std::make_unique<kalvoro::ui::WindowLook>();
+    const HFONT font = look->font_for(kalvoro::model::control_of(kalvoro::EditBox::编辑框1));
     for (HWND box : {edit_box, result_box}) {
       SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
@@ -100,6 +103,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  if (font != nullptr) DeleteObject(font);
   return static_cast<int>(message.wParam);
 }
