@@ -1,7 +1,10 @@
 // Failures that a test build of the program can be told to cause, so that
-// the fatal failure path is exercised end to end. The shipped program links
-// the version that causes none.
+// the fatal failure path is exercised end to end, and conditions of other
+// systems that Wine does not show by itself. The shipped program links the
+// version that causes none.
 #pragma once
+
+#include <windows.h>
 
 namespace kalvoro::app {
 
@@ -11,5 +14,15 @@ enum class InjectedFailure { none, window_creation, text_allocation, heap_alloca
 
 // The failure asked for, decided once at start-up.
 InjectedFailure injected_failure();
+
+// Whether the program is to load system DLLs as where kernel32 has no
+// AddDllDirectory (Vista, and 7 without its loader update), decided once at
+// start-up.
+bool loader_without_dll_directories();
+
+// Loads the test component named by the environment, if any: a DLL that
+// gets the main window once it exists, as foreign code on the program's
+// thread would (an input method, a hook, an overlay).
+void attach_test_component(HWND main_window);
 
 }  // namespace kalvoro::app

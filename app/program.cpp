@@ -11,6 +11,7 @@
 #include "model/exit_routine.h"
 #include "model/skin_switch.h"
 #include "skin/skin.h"
+#include "ui/accessible_name.h"
 
 namespace kalvoro::app {
 
@@ -24,6 +25,7 @@ void arrange_injected_failure() {
     const TextAllocator system = set_text_allocator({});
     set_text_allocator({&refuse_allocation, system.release});
   }
+  if (loader_without_dll_directories()) ui::load_system_dlls_by_full_path();
 }
 
 }  // namespace
@@ -52,6 +54,7 @@ int program_main() {
 bool load_main_window(MainWindow& window) {
   // The window, hidden, with every control.
   if (!window.create(GetModuleHandleW(nullptr))) return false;
+  attach_test_component(window.hwnd());
   // The created event, before the window is first visible: the skin is in
   // place for its first showing.
   model::dispatch_event(model::kMainWindowSource, model::Event::created, {});

@@ -44,7 +44,22 @@ unsigned int sse_control_status() noexcept {
   return csr;
 }
 
-EvaluationScope::EvaluationScope() noexcept {
+namespace {
+// The innermost scope of the program's thread.
+EvaluationScope* g_innermost = nullptr;
+}  // namespace
+
+EvaluationScope::EvaluationScope() noexcept : outer_(g_innermost) {
+  take_over();
+  g_innermost = this;
+}
+
+EvaluationScope::~EvaluationScope() noexcept {
+  g_innermost = outer_;
+  give_back();
+}
+
+void EvaluationScope::take_over() noexcept {
   // FNSTENV is non-waiting too (it masks the x87 exceptions as it stores,
   // which the rule's control word then replaces).
   asm volatile("fnstenv %0" : "=m"(x87_));
@@ -52,7 +67,7 @@ EvaluationScope::EvaluationScope() noexcept {
   load_rule();
 }
 
-EvaluationScope::~EvaluationScope() noexcept {
+void EvaluationScope::give_back() noexcept {
   X87Environment found = x87_;
   // Flags of exceptions that the found control word unmasks go, and with
   // them the summary of pending ones; masked flags stay as found.
@@ -60,6 +75,19 @@ EvaluationScope::~EvaluationScope() noexcept {
   found.status = static_cast<unsigned short>(found.status & ~(unmasked | kX87ErrorSummary));
   asm volatile("fnclex\n\tfldenv %0" : : "m"(found));
   asm volatile("ldmxcsr %0" : : "m"(sse_));
+}
+
+ForeignCall::ForeignCall() noexcept
+    : scope_(g_innermost != nullptr && !g_innermost->out_ ? g_innermost : nullptr) {
+  if (scope_ == nullptr) return;
+  scope_->out_ = true;
+  scope_->give_back();
+}
+
+ForeignCall::~ForeignCall() noexcept {
+  if (scope_ == nullptr) return;
+  scope_->take_over();
+  scope_->out_ = false;
 }
 
 }  // namespace kalvoro::fpu

@@ -46,7 +46,8 @@ static_assert(sizeof(X87Environment) == 28);
 // runs next). The MXCSR comes back as found, its sticky flags included (the
 // SSE unit raises unmasked exceptions at once; nothing is ever pending).
 // Made at a call boundary (as the handlers' dispatch is), where the x87
-// register stack is empty, so the saved tag word stays true.
+// register stack is empty, so the saved tag word stays true. Scopes nest;
+// they belong to one thread (the program's), which this file assumes.
 class EvaluationScope {
  public:
   EvaluationScope() noexcept;
@@ -55,8 +56,33 @@ class EvaluationScope {
   EvaluationScope& operator=(const EvaluationScope&) = delete;
 
  private:
+  friend class ForeignCall;
+  void give_back() noexcept;  // the found state, nothing pending
+  void take_over() noexcept;  // what stands now becomes the found state; the rule
+
+  EvaluationScope* outer_;
   X87Environment x87_;
   unsigned int sse_;
+  bool out_ = false;  // inside a ForeignCall
+};
+
+// A call from inside the innermost EvaluationScope to code that is not the
+// program's: the system, and the hooks, subclasses and input methods it
+// runs on the way (a write to an edit box notifies the window, whose
+// foreign subclass may set the units). For its lifetime the thread has the
+// state the scope found (as the calling convention wants it whenever other
+// code is called); at its end, whatever state the foreign code left becomes
+// the one the scope gives back, and the rule holds again. Outside any scope,
+// and inside another ForeignCall of the same scope, it does nothing.
+class ForeignCall {
+ public:
+  ForeignCall() noexcept;
+  ~ForeignCall() noexcept;
+  ForeignCall(const ForeignCall&) = delete;
+  ForeignCall& operator=(const ForeignCall&) = delete;
+
+ private:
+  EvaluationScope* scope_;
 };
 
 }  // namespace kalvoro::fpu

@@ -122,6 +122,42 @@ TEST(EvaluationScope, RunsUnderTheRuleAndGivesBackExactlyWhatItFoundWithNothingP
   }
 }
 
+TEST(EvaluationScope, AForeignCallHasTheFoundStateAndWhatItLeavesIsGivenBack) {
+  const ForeignState& found = kForeignStates[0];
+  const ForeignState& left = kForeignStates[2];  // with a zero-divide pending
+  enter(found);
+  {
+    const fpu::EvaluationScope scope;
+    {
+      const fpu::ForeignCall call;
+      EXPECT_EQ(fpu::x87_control_word(), found.x87);
+      EXPECT_EQ(fpu::sse_control_status(), found.sse);
+      {
+        const fpu::ForeignCall nested;  // changes nothing
+        EXPECT_EQ(fpu::x87_control_word(), found.x87);
+      }
+      EXPECT_EQ(fpu::x87_control_word(), found.x87);
+      enter(left);  // what the foreign code does
+    }
+    // The rule again, with the pending exception gone: no fault here.
+    EXPECT_EQ(fpu::x87_control_word(), 0x037F);
+    EXPECT_EQ(fpu::sse_control_status(), 0x1F80u);
+    EXPECT_EQ(rows_that_differ(), std::vector<std::string>{});
+  }
+  const unsigned short cw = fpu::x87_control_word();
+  const unsigned int csr = fpu::sse_control_status();
+  const unsigned short sw = fpu::x87_status_word();
+  set_evaluation_environment();
+  EXPECT_EQ(cw, left.x87);
+  EXPECT_EQ(csr, left.sse);
+  EXPECT_EQ(sw & 0x80BF, kPrecisionFlag);
+  // Outside any scope it does nothing.
+  {
+    const fpu::ForeignCall call;
+    EXPECT_EQ(fpu::x87_control_word(), 0x037F);
+  }
+}
+
 TEST(EvaluationScope, TheForeignRoundingStateChangesResultsWithoutIt) {
   // What the scope above is up against: the worked examples computed in the
   // first foreign state itself come out wrong.
