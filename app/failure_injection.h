@@ -1,8 +1,11 @@
 // Failures that a test build of the program can be told to cause, so that
 // the fatal failure path, and what the window shows when the skin cannot be
-// switched on, are exercised end to end. The shipped program links the
+// switched on, are exercised end to end, and conditions of other systems
+// that Wine does not show by itself. The shipped program links the
 // version that causes none.
 #pragma once
+
+#include <windows.h>
 
 namespace kalvoro::app {
 
@@ -22,5 +25,15 @@ enum class InjectedFailure {
 // The failure asked for. The test build reads it from the environment on
 // every call; callers that need it often keep the answer.
 InjectedFailure injected_failure();
+
+// Whether the program is to load system DLLs as where kernel32 has no
+// AddDllDirectory (Vista, and 7 without its loader update), decided once at
+// start-up.
+bool loader_without_dll_directories();
+
+// Loads the test component named by the environment, if any: a DLL that
+// gets the main window once it exists, as foreign code on the program's
+// thread would (an input method, a hook, an overlay).
+void attach_test_component(HWND main_window);
 
 }  // namespace kalvoro::app

@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <span>
 
 #include "app/failure_injection.h"
 #include "app/resource.h"
+#include "fpu/evaluation_rule.h"
 #include "model/client_area.h"
 #include "model/dispatch.h"
 #include "model/keys.h"
@@ -82,6 +84,44 @@ SIZE outer_size(int dpi) {
 // A control's place in the client area of a window at `dpi`.
 model::Place place_of(const ControlDef& control, int dpi) {
   return model::scaled(model::Place{control.left, control.top, control.width, control.height}, dpi);
+}
+
+// The boxes as a running handler reaches them. Each read and write goes
+// into the system, which sends the box and the window messages on the way
+// (a write notifies the window of the change), and foreign code may run
+// there: each is a foreign call, after which the rule holds again.
+class BoxesCalledOut final : public BoxStore {
+ public:
+  explicit BoxesCalledOut(BoxStore* boxes) : boxes_(boxes) {}
+  BoxStore* boxes() const { return boxes_; }
+
+  Text read_text(EditBox box) override {
+    const fpu::ForeignCall call;
+    return boxes_ != nullptr ? boxes_->read_text(box) : nullptr;
+  }
+  void write_text(EditBox box, Text text) override {
+    const fpu::ForeignCall call;
+    if (boxes_ != nullptr) boxes_->write_text(box, text);
+  }
+
+ private:
+  BoxStore* boxes_;
+};
+
+// The one way from the window to a handler (a button's click, a key-down).
+// Foreign code on this thread (input methods, hooks, overlays, DLLs that set
+// the x87 control word as they load) may have left the floating-point units
+// in any state, and may change it again while the handler writes a box: the
+// handler runs under the evaluation rule from its first box read to its last
+// box write, and the thread gets back the state it had, with no exception
+// pending, when it returns.
+bool run_handler(int source, Event event, std::span<const std::int32_t> arguments) {
+  const fpu::EvaluationScope rule;
+  BoxesCalledOut boxes(attach_box_store(nullptr));
+  attach_box_store(&boxes);
+  const bool ran = model::dispatch_event(source, event, arguments);
+  attach_box_store(boxes.boxes());
+  return ran;
 }
 
 }  // namespace
@@ -233,8 +273,7 @@ bool MainWindow::preprocess(const MSG& message) {
   // the window when none of its controls has the focus).
   const int focused = focused_control();
   const std::array<std::int32_t, 2> arguments{model::key_code_of(virtual_key), modifiers};
-  model::dispatch_event(focused >= 0 ? focused : model::kMainWindowSource, Event::key_down,
-                        arguments);
+  run_handler(focused >= 0 ? focused : model::kMainWindowSource, Event::key_down, arguments);
   // No handler gives a value back, so the key always goes on to the control.
   return false;
 }
@@ -323,7 +362,7 @@ void MainWindow::on_command(int id, int code) {
   const int index = id - kFirstControlId;
   if (index < 0 || index >= model::kControlCount) return;
   if (code == BN_CLICKED && definition(index).kind == ControlKind::button) {
-    model::dispatch_event(index, Event::clicked, {});
+    run_handler(index, Event::clicked, {});
   }
 }
 

@@ -12,6 +12,7 @@
 #include "model/skin_switch.h"
 #include "model/window_definition.h"
 #include "skin/skin.h"
+#include "ui/accessible_name.h"
 #include "ui/window_look.h"
 
 namespace kalvoro::app {
@@ -46,6 +47,7 @@ void arrange_injected_failure() {
     default:
       break;
   }
+  if (loader_without_dll_directories()) ui::load_system_dlls_by_full_path();
 }
 
 }  // namespace
@@ -74,6 +76,7 @@ int program_main() {
 bool load_main_window(MainWindow& window) {
   // The window, hidden, with every control.
   if (!window.create(GetModuleHandleW(nullptr))) return false;
+  attach_test_component(window.hwnd());
   // The created event, before the window is first visible: the skin is in
   // place for its first showing.
   model::dispatch_event(model::kMainWindowSource, model::Event::created, {});

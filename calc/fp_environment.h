@@ -2,7 +2,8 @@
 // (x87, 64-bit significand), round to nearest with ties to even, all
 // exceptions masked. Values are narrowed to double or single only where the
 // code stores them as such. The program puts the floating-point units into
-// this state at start-up, before any calculation; calc only relies on it.
+// this state at start-up, before any calculation, and again around each
+// handler (fpu/evaluation_rule.h); calc only relies on it.
 #pragma once
 
 #include <bit>

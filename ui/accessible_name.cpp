@@ -34,12 +34,37 @@ void resolve(HMODULE module, const char* name, Function& function) {
           : reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
+// Set by the test builds only (load_system_dlls_by_full_path).
+bool g_by_full_path = false;
+
+// A DLL of the system folder, never one found elsewhere (beside the
+// program, in the current folder, on the path); nullptr when it cannot be
+// loaded. Without AddDllDirectory the loader rejects the search flags, so
+// the DLL goes by its full path; LOAD_WITH_ALTERED_SEARCH_PATH makes the
+// loader look for what it imports in its own folder first.
+HMODULE load_system_dll(const wchar_t* name) {
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  if (!g_by_full_path && kernel != nullptr &&
+      GetProcAddress(kernel, "AddDllDirectory") != nullptr) {
+    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  }
+  wchar_t path[MAX_PATH];
+  const UINT folder = GetSystemDirectoryW(path, MAX_PATH);
+  UINT length = 0;
+  while (name[length] != L'\0') ++length;
+  // 0: no folder; MAX_PATH or more: the buffer was too small.
+  if (folder == 0 || folder + 1 + length + 1 > MAX_PATH) return nullptr;
+  path[folder] = L'\\';
+  for (UINT i = 0; i <= length; ++i) path[folder + 1 + i] = name[i];
+  return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 const Accessibility& accessibility() {
   Accessibility& a = g_accessibility;
   if (!a.looked_up) {
     a.looked_up = true;
-    const HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    const HMODULE oleaut = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const HMODULE oleacc = load_system_dll(L"oleacc.dll");
+    const HMODULE oleaut = load_system_dll(L"oleaut32.dll");
     resolve(oleacc, "CreateStdAccessibleObject", a.create_standard_object);
     resolve(oleacc, "LresultFromObject", a.result_from_object);
     resolve(oleaut, "SysAllocStringLen", a.allocate_string);
@@ -49,8 +74,7 @@ const Accessibility& accessibility() {
     // A thread that is in an apartment already stays in it. The apartment
     // lasts as long as the thread.
     HRESULT(WINAPI * initialize_com)(void*, DWORD) = nullptr;
-    resolve(LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "CoInitializeEx",
-            initialize_com);
+    resolve(load_system_dll(L"ole32.dll"), "CoInitializeEx", initialize_com);
     if (initialize_com != nullptr) initialize_com(nullptr, COINIT_APARTMENTTHREADED);
   }
   return a;
@@ -237,6 +261,8 @@ LRESULT CALLBACK named_procedure(HWND window, UINT message, WPARAM wparam, LPARA
 }
 
 }  // namespace
+
+void load_system_dlls_by_full_path() { g_by_full_path = true; }
 
 bool give_accessible_name(HWND edit, Text name) {
   if (name == nullptr || *name == '\0') return false;

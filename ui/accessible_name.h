@@ -7,11 +7,17 @@
 // clients read this object, and so does UI Automation on Windows, which
 // takes a control's own MSAA answer where it gives one.
 //
-// oleacc.dll (and oleaut32.dll, for the name's string) are loaded from the
-// system folder at the first such request, never at start-up and never from
-// beside the program: a program without a reader never loads them. Once
-// loaded they stay loaded, as the objects handed out live on in oleacc's
-// hands for as long as the readers hold them.
+// oleacc.dll (the system's object and its hand-over), oleaut32.dll (for the
+// name's string) and ole32.dll (to put the thread into a single-threaded COM
+// apartment, which the hand-over needs) are loaded from the system folder at
+// the first such request, never at start-up and never from beside the
+// program: a program without a reader never loads them, nor enters COM.
+// Once loaded they stay loaded, as the objects handed out live on in
+// oleacc's hands for as long as the readers hold them. Where kernel32 has
+// AddDllDirectory, the loader is asked for the system folder
+// (LOAD_LIBRARY_SEARCH_SYSTEM32); where it has not (Vista, and 7 without
+// its loader update KB2533623, which reject that flag), each DLL is loaded
+// by its full path in the system folder.
 #pragma once
 
 #include <windows.h>
@@ -27,5 +33,9 @@ namespace kalvoro::ui {
 // destroyed. False when the window cannot be subclassed; it then keeps the
 // system's inferred name.
 bool give_accessible_name(HWND edit, Text name);
+
+// Test builds: load those DLLs by their full paths, as where kernel32 has
+// no AddDllDirectory. Call before the first window is named.
+void load_system_dlls_by_full_path();
 
 }  // namespace kalvoro::ui

@@ -1,7 +1,7 @@
 // kalvoro.exe as a screen reader sees it: a separate process reads the MSAA
 // client object of each box and button the way a reader gets it
 // (AccessibleObjectFromWindow), and looks at which DLLs the program has
-// loaded before and after a reader asks.
+// loaded before and after a reader asks, and from where.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h.
@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/window_definition.h"
 #include "tests/support/worked_examples.h"
@@ -34,22 +35,27 @@ LONG system_role(const wchar_t* class_name, DWORD style) {
   return role;
 }
 
-// Whether the process has a module of this file name loaded.
-bool has_loaded(DWORD pid, const wchar_t* file_name) {
+// The full path of the process's module of this file name; empty when it
+// has none loaded.
+std::wstring loaded_path(DWORD pid, const wchar_t* file_name) {
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
   if (snapshot == INVALID_HANDLE_VALUE) {
     ADD_FAILURE() << "no module list of process " << pid << ": " << GetLastError();
-    return false;
+    return {};
   }
   MODULEENTRY32W module{};
   module.dwSize = sizeof module;
-  bool found = false;
-  for (BOOL more = Module32FirstW(snapshot, &module); more && !found;
+  std::wstring path;
+  for (BOOL more = Module32FirstW(snapshot, &module); more && path.empty();
        more = Module32NextW(snapshot, &module)) {
-    found = lstrcmpiW(module.szModule, file_name) == 0;
+    if (lstrcmpiW(module.szModule, file_name) == 0) path = module.szExePath;
   }
   CloseHandle(snapshot);
-  return found;
+  return path;
+}
+
+bool has_loaded(DWORD pid, const wchar_t* file_name) {
+  return !loaded_path(pid, file_name).empty();
 }
 
 class AccessibleNameTest : public ::testing::Test {
@@ -146,6 +152,94 @@ TEST_F(AccessibleNameTest, OleaccComesWithTheFirstReaderAndNotBefore) {
   EXPECT_EQ(heard.name, from_gbk(model::control_of(EditBox::编辑框1).accessible_name));
   EXPECT_TRUE(has_loaded(app_->pid(), L"oleacc.dll")) << "the check above sees nothing";
 }
+
+// A folder of the program's own, with an oleacc.dll planted beside it
+// (tests/windows/planted_dll.cpp), removed at the end.
+class PlantedFolder {
+ public:
+  PlantedFolder(const std::wstring& program, const std::wstring& planted) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = std::wstring(temp) + L"kalvoro-planted-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    program_ = folder_ + L"\\kalvoro.exe";
+    dll_ = folder_ + L"\\oleacc.dll";
+    ready_ = CopyFileW(program.c_str(), program_.c_str(), FALSE) &&
+             CopyFileW(planted.c_str(), dll_.c_str(), FALSE);
+  }
+  ~PlantedFolder() {
+    DeleteFileW(program_.c_str());
+    DeleteFileW(dll_.c_str());
+    RemoveDirectoryW(folder_.c_str());
+  }
+  PlantedFolder(const PlantedFolder&) = delete;
+  PlantedFolder& operator=(const PlantedFolder&) = delete;
+
+  bool ready() const { return ready_; }
+  const std::wstring& program() const { return program_; }
+
+ private:
+  std::wstring folder_, program_, dll_;
+  bool ready_ = false;
+};
+
+// Whether `path` is a file of the system folder.
+bool in_system_folder(const std::wstring& path) {
+  wchar_t system[MAX_PATH] = {};
+  const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+  const std::wstring folder = std::wstring(system, n) + L"\\";
+  return path.size() > folder.size() &&
+         CompareStringOrdinal(path.c_str(), static_cast<int>(folder.size()), folder.c_str(),
+                              static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL &&
+         path.find(L'\\', folder.size()) == std::wstring::npos;
+}
+
+// The program started from a folder with an oleacc.dll planted beside it,
+// with the system's loader as it is here (LOAD_LIBRARY_SEARCH_SYSTEM32) and
+// as where kernel32 has no AddDllDirectory (Vista, 7 without its loader
+// update; the test build's switch): each time the names are served, with
+// the system's oleacc.dll, never the planted one.
+class PlantedOleaccTest : public ::testing::TestWithParam<const wchar_t*> {
+ protected:
+  void SetUp() override {
+    program_ = program_from_environment("KALVORO_TESTHOOKS_EXE");
+    planted_ = program_from_environment("KALVORO_PLANTED_DLL");
+    if (program_.empty() || planted_.empty()) GTEST_SKIP() << "built without KALVORO_TEST_HOOKS";
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  }
+  void TearDown() override {
+    if (!program_.empty() && !planted_.empty()) CoUninitialize();
+  }
+  std::wstring program_, planted_;
+};
+
+TEST_P(PlantedOleaccTest, NamesComeFromTheSystemsOleaccNotThePlantedOne) {
+  const PlantedFolder folder(program_, planted_);
+  ASSERT_TRUE(folder.ready());
+  SetEnvironmentVariableW(L"KALVORO_TEST_LOADER", *GetParam() != L'\0' ? GetParam() : nullptr);
+  App app(folder.program());
+  SetEnvironmentVariableW(L"KALVORO_TEST_LOADER", nullptr);
+  ASSERT_NE(app.wait_main_window(), nullptr);
+  ASSERT_TRUE(wait_until([&] { return app.children().size() == model::kControlCount; }));
+
+  const std::vector<HWND> children = app.children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const model::ControlDef& def = model::controls()[i];
+    if (def.kind != model::ControlKind::edit_box) continue;
+    const Heard heard = hear(children[i]);
+    ASSERT_TRUE(SUCCEEDED(heard.status)) << def.name << std::hex << heard.status;
+    EXPECT_EQ(heard.name, from_gbk(def.accessible_name)) << def.name;
+  }
+  const std::wstring oleacc = loaded_path(app.pid(), L"oleacc.dll");
+  EXPECT_TRUE(in_system_folder(oleacc)) << "oleacc.dll from " << to_gbk(oleacc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, PlantedOleaccTest,
+                         ::testing::Values(L"", L"no-dll-directories"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                           return *info.param == L'\0' ? std::string("WithDllDirectories")
+                                                        : std::string("WithoutDllDirectories");
+                         });
 
 }  // namespace
 }  // namespace kalvoro::e2e
