@@ -6,10 +6,28 @@
 ;
 ; For the current user by default, without an administrator prompt, into
 ; %LOCALAPPDATA%\Programs\Kalvoro, with its Start-menu shortcut and
-; uninstall entry in HKCU. With /AllUsers (from an elevated prompt) into
-; Program Files, with the shortcut in the common Start menu and the entry
-; in HKLM. /S installs silently; the uninstaller takes /S too. Installing
-; over an earlier version upgrades it, leaving one uninstall entry.
+; uninstall entry in HKCU. With /AllUsers into Program Files, with the
+; shortcut in the common Start menu and the entry in HKLM. /S installs
+; silently; the uninstaller takes /S too.
+;
+; One installation, in one place: an upgrade goes where the program is (the
+; folder its uninstall entry names, and for all users when it is installed
+; for all users). /D= or /AllUsers naming another place removes the earlier
+; installation first, through its own uninstaller; when that fails, nothing
+; is changed. Where all users' files must be written without administrator
+; rights, the interactive run starts itself again with the runas verb and
+; the same arguments and passes on its exit status.
+;
+; Neither changes anything while the program runs, and neither reports
+; success with a file left unreplaced or unremoved. Exit statuses (README):
+;     0  done
+;    32  Kalvoro is running (the user cancelled, or /S): nothing changed
+;   740  administrator rights needed, and not given: nothing changed
+;  1603  a file could not be written or removed, or the earlier
+;        installation's uninstaller failed; the uninstall entry stays
+;
+; /TestStandardUser makes the rights check see a standard user (Wine always
+; runs as an administrator); the elevated run ignores it.
 ;
 ; The same inputs give the same bytes: no file times are stored (SetDateSave
 ; off), and the stub, the compressor and the plug-ins come from the nsis
@@ -30,8 +48,16 @@ RequestExecutionLevel user
 !define PRODUCT "Kalvoro"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define DEFAULT_DIR "$LOCALAPPDATA\Programs\${PRODUCT}"
-; ERROR_ELEVATION_REQUIRED: /AllUsers from a prompt without administrator rights.
+; The program's main window class (app/main_window.cpp): a running Kalvoro.
+!define WINDOW_CLASS "KalvoroMainWindow"
+; ERROR_SHARING_VIOLATION: Kalvoro is running.
+!define EXIT_RUNNING 32
+; ERROR_ELEVATION_REQUIRED: administrator rights needed, and not given.
 !define EXIT_NEEDS_ADMIN 740
+; ERROR_INSTALL_FAILURE: a file could not be written or removed.
+!define EXIT_INCOMPLETE 1603
+; sizeof(SHELLEXECUTEINFOW) in the 64-bit stub.
+!define SEI_SIZE 112
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -70,53 +96,193 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${PRODUCT} 安装�
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "OriginalFilename" "${PRODUCT}-${VERSION}-setup.exe"
 
-Var AllUsers
+Var AllUsers    ; 1: this installation is for all users
+Var Params      ; the command line's arguments
+Var MachineDir  ; the all-users installation's folder, or ""
+Var UserDir     ; the current user's installation's folder, or ""
 
-; Stops with a message (and exit status 740) unless the process may write
-; to the machine-wide places.
-!macro RequireAdmin
-  UserInfo::GetAccountType
-  Pop $0
-  ${If} $0 != "Admin"
-    MessageBox MB_ICONSTOP|MB_OK "为所有用户安装或卸载 ${PRODUCT} 需要管理员权限。$\r$\n请右键点击并选择“以管理员身份运行”，或在管理员命令提示符中运行。" /SD IDOK
-    SetErrorLevel ${EXIT_NEEDS_ADMIN}
-    Quit
+!macro RightsAndRunning UN
+; Returns when the process may write to the machine-wide places. Without
+; administrator rights an interactive run starts itself again with the
+; runas verb and the arguments on the stack (with /Elevated before them),
+; waits, and ends with that run's exit status; a silent run, or the
+; elevated run itself, ends with 740.
+Function ${UN}RequireAdmin
+  Exch $R0
+  Push $R1
+  Push $R2
+  Push $R3
+  ClearErrors
+  ${GetOptions} $Params "/Elevated" $R1
+  ${If} ${Errors}
+    ClearErrors
+    ${GetOptions} $Params "/TestStandardUser" $R1
+    ${IfNot} ${Errors}
+      StrCpy $R1 "User"
+      Goto checked
+    ${EndIf}
+    StrCpy $R2 ""   ; may ask for elevation
+  ${Else}
+    StrCpy $R2 "elevated"
   ${EndIf}
+  UserInfo::GetAccountType
+  Pop $R1
+checked:
+  ${If} $R1 == "Admin"
+    Pop $R3
+    Pop $R2
+    Pop $R1
+    Pop $R0
+    Return
+  ${EndIf}
+  ${IfNot} ${Silent}
+  ${AndIf} $R2 == ""
+    System::Call '*(&i${SEI_SIZE}) p.R1'
+    ; SEE_MASK_NOCLOSEPROCESS, the runas verb, this program file.
+    System::Call '*$R1(i ${SEI_SIZE}, i 0x40, p $HWNDPARENT, w "runas", w "$EXEPATH", w "/Elevated $R0", w "$EXEDIR", i ${SW_SHOWNORMAL})'
+    System::Call 'shell32::ShellExecuteExW(p R1) i.R2'
+    ${If} $R2 <> 0
+      System::Call '*$R1(i, i, p, p, p, p, p, p, p, p, p, p, p, p, p .R3)'
+      System::Free $R1
+      System::Call 'kernel32::WaitForSingleObject(p R3, i -1)'
+      System::Call 'kernel32::GetExitCodeProcess(p R3, *i .R2)'
+      System::Call 'kernel32::CloseHandle(p R3)'
+      SetErrorLevel $R2
+      Quit
+    ${EndIf}
+    System::Free $R1
+  ${EndIf}
+  MessageBox MB_ICONSTOP|MB_OK "为所有用户安装或卸载 ${PRODUCT} 需要管理员权限。$\r$\n请右键点击并选择“以管理员身份运行”，或在管理员命令提示符中运行。" /SD IDOK
+  SetErrorLevel ${EXIT_NEEDS_ADMIN}
+  Quit
+FunctionEnd
+
+; Returns when no Kalvoro window is open. Interactive, asks the user to
+; close the program (Retry) or to stop (Cancel); silent, or cancelled, ends
+; with 32 before anything is changed.
+Function ${UN}RequireClosed
+  Push $R0
+again:
+  FindWindow $R0 "${WINDOW_CLASS}"
+  StrCmp $R0 0 closed
+  DetailPrint "${PRODUCT} 正在运行"
+  MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "${PRODUCT} 正在运行。$\r$\n请先关闭 ${PRODUCT}，然后点击“重试”；点击“取消”将不做任何更改并退出。" /SD IDCANCEL IDRETRY again
+  SetErrorLevel ${EXIT_RUNNING}
+  Quit
+closed:
+  Pop $R0
+FunctionEnd
+
+; Stops with 1603 after telling what could not be done (on the stack).
+Function ${UN}Incomplete
+  Exch $R0
+  DetailPrint "$R0"
+  MessageBox MB_ICONSTOP|MB_OK "$R0" /SD IDOK
+  SetErrorLevel ${EXIT_INCOMPLETE}
+  Quit
+FunctionEnd
 !macroend
+!insertmacro RightsAndRunning ""
+!insertmacro RightsAndRunning "un."
 
 Function .onInit
-  ${GetParameters} $0
+  ${GetParameters} $Params
+  ReadRegStr $MachineDir HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $UserDir HKCU "${UNINSTALL_KEY}" "InstallLocation"
+
+  ; For all users when asked, or when it is installed for all users.
+  StrCpy $AllUsers 0
   ClearErrors
-  ${GetOptions} $0 "/AllUsers" $1
+  ${GetOptions} $Params "/AllUsers" $0
   ${IfNot} ${Errors}
+  ${OrIf} $MachineDir != ""
     StrCpy $AllUsers 1
-    !insertmacro RequireAdmin
-    ; Program Files, unless /D named another folder (compared while
-    ; $LOCALAPPDATA is still the user's).
-    ${If} $INSTDIR == "${DEFAULT_DIR}"
-      StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
+  ${EndIf}
+
+  ; The folder: the one /D= names; else the installation's own; else the
+  ; default of its kind.
+  ClearErrors
+  ${GetOptions} $Params "/D=" $0
+  ${If} ${Errors}
+    ${If} $AllUsers == 1
+      ${If} $MachineDir != ""
+        StrCpy $INSTDIR $MachineDir
+      ${Else}
+        StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
+      ${EndIf}
+    ${ElseIf} $UserDir != ""
+      StrCpy $INSTDIR $UserDir
     ${EndIf}
+  ${EndIf}
+
+  ; Asked before the pages, and again before the first change.
+  Call RequireClosed
+  ${If} $AllUsers == 1
+    Push $Params
+    Call RequireAdmin
     SetShellVarContext all
   ${EndIf}
 FunctionEnd
 
+; Removes the installation in the given folder through its own uninstaller,
+; run in place so that its exit status comes back. Stops with 1603, having
+; changed nothing itself, when it fails or leaves the program file.
+Function RemoveEarlier
+  Exch $R0
+  Push $R1
+  ${If} ${FileExists} "$R0\uninstall.exe"
+    DetailPrint "正在卸载旧版本：$R0"
+    ClearErrors
+    ExecWait '"$R0\uninstall.exe" /S _?=$R0' $R1
+    ${If} ${Errors}
+      StrCpy $R1 "?"
+    ${EndIf}
+    ${If} $R1 != 0
+    ${OrIf} ${FileExists} "$R0\kalvoro.exe"
+      Push "无法卸载 $R0 中的旧版本 ${PRODUCT}（卸载程序退出状态 $R1）。$\r$\n安装已停止。"
+      Call Incomplete
+    ${EndIf}
+    Delete "$R0\uninstall.exe"
+    RMDir "$R0"
+  ${EndIf}
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
 Section
-  ; An earlier installation in another folder (of this user, or of all
-  ; users with /AllUsers) goes first, through its own uninstaller run in
-  ; place, so that one copy and one uninstall entry remain.
-  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 != ""
-  ${AndIf} $0 != $INSTDIR
-  ${AndIf} ${FileExists} "$0\uninstall.exe"
-    DetailPrint "正在卸载旧版本：$0"
-    ExecWait '"$0\uninstall.exe" /S _?=$0'
-    Delete "$0\uninstall.exe"
-    RMDir "$0"
+  Call RequireClosed
+
+  ; An installation in another folder, or of the other kind, goes first,
+  ; so that one copy, one shortcut and one uninstall entry remain. (Only an
+  ; all-users run gets here with an all-users installation.)
+  ${If} $MachineDir != ""
+  ${AndIf} $MachineDir != $INSTDIR
+    Push $MachineDir
+    Call RemoveEarlier
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${EndIf}
+  ${If} $UserDir != ""
+    ${If} $AllUsers == 1
+    ${OrIf} $UserDir != $INSTDIR
+      Push $UserDir
+      Call RemoveEarlier
+      DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ${EndIf}
   ${EndIf}
 
+  ; Every file is written, or the run fails: a file in use is not skipped
+  ; silently.
   SetOutPath "$INSTDIR"
+  SetOverwrite try
+write:
+  ClearErrors
   File "/oname=kalvoro.exe" "${PROGRAM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  IfErrors 0 written
+  MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "无法写入 $INSTDIR 中的文件。$\r$\n请关闭正在使用它们的程序，然后点击“重试”。" /SD IDCANCEL IDRETRY write
+  Push "无法写入 $INSTDIR 中的文件，安装未完成。"
+  Call Incomplete
+written:
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\kalvoro.exe" "" "$INSTDIR\kalvoro.exe" 0 \
     SW_SHOWNORMAL "" "投影安装计算：投影距离、投影尺寸、屏幕长高"
@@ -127,7 +293,9 @@ Section
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kalvoro.exe,0"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; Run in place (_?=), the uninstaller returns when it is done, with its
+  ; exit status.
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ; In KB, as Programs and Features shows it.
@@ -137,26 +305,94 @@ Section
 SectionEnd
 
 Function un.onInit
+  ${GetParameters} $Params
+  ; Started by an uninstaller that ran in place (below): wait for it to
+  ; end, then remove its file and the folder.
+  ClearErrors
+  ${GetOptions} $Params "/RemoveAfter=" $0
+  ${IfNot} ${Errors}
+    Call un.RemoveAfter
+  ${EndIf}
+
+  Call un.RequireClosed
   ; Installed for all users when the machine-wide entry names this folder.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 == $INSTDIR
     StrCpy $AllUsers 1
-    !insertmacro RequireAdmin
+    Push "$Params _?=$INSTDIR"
+    Call un.RequireAdmin
     SetShellVarContext all
   ${EndIf}
+FunctionEnd
+
+; /RemoveAfter=<process id> [/PerUser]: waits for that process, then
+; removes uninstall.exe, the folder when empty, and (/PerUser)
+; %LOCALAPPDATA%\Programs when empty.
+Function un.RemoveAfter
+  ${GetOptions} $Params "/RemoveAfter=" $0
+  ; SYNCHRONIZE
+  System::Call 'kernel32::OpenProcess(i 0x100000, i 0, i $0) p.r2'
+  ${If} $2 P<> 0
+    System::Call 'kernel32::WaitForSingleObject(p r2, i -1)'
+    System::Call 'kernel32::CloseHandle(p r2)'
+  ${EndIf}
+  ; The process has ended; its file may stay mapped for a moment.
+  StrCpy $2 0
+  ${Do}
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+    ${OrIf} $2 >= 100
+      ${Break}
+    ${EndIf}
+    Sleep 100
+    IntOp $2 $2 + 1
+  ${Loop}
+  RMDir "$INSTDIR"
+  ClearErrors
+  ${GetOptions} $Params "/PerUser" $1
+  ${IfNot} ${Errors}
+    RMDir "$LOCALAPPDATA\Programs"
+  ${EndIf}
+  Delete /REBOOTOK "$EXEPATH"
+  SetErrorLevel 0
+  Quit
 FunctionEnd
 
 ; Removes what the installer made and nothing else: files a user put into
 ; the folder keep it (and themselves) in place.
 Section "Uninstall"
-  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  Call un.RequireClosed
+  ; The program file first: if it cannot go, nothing else goes, and the
+  ; entry stays for another try.
+remove:
   Delete "$INSTDIR\kalvoro.exe"
-  Delete "$INSTDIR\uninstall.exe"
-  SetOutPath "$TEMP"
-  RMDir "$INSTDIR"
-  ${If} $AllUsers != 1
-    ; %LOCALAPPDATA%\Programs, when the installation was all it held.
-    RMDir "$LOCALAPPDATA\Programs"
-  ${EndIf}
+  IfFileExists "$INSTDIR\kalvoro.exe" 0 removed
+  MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "无法删除 $INSTDIR\kalvoro.exe。$\r$\n请关闭正在使用它的程序，然后点击“重试”。" /SD IDCANCEL IDRETRY remove
+  Push "无法删除 $INSTDIR\kalvoro.exe，卸载未完成。"
+  Call un.Incomplete
+removed:
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+
+  SetOutPath "$TEMP"
+  Delete "$INSTDIR\uninstall.exe"
+  ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+    ; Started in place (_?=), this file runs until this process ends: a
+    ; copy in %TEMP% waits for that, then removes it and the folder.
+    GetTempFileName $0
+    CopyFiles /SILENT "$EXEPATH" "$0"
+    System::Call 'kernel32::GetCurrentProcessId() i.r1'
+    ${If} $AllUsers == 1
+      StrCpy $2 ""
+    ${Else}
+      StrCpy $2 " /PerUser"
+    ${EndIf}
+    Exec '"$0" /RemoveAfter=$1$2 _?=$INSTDIR'
+  ${Else}
+    RMDir "$INSTDIR"
+    ${If} $AllUsers != 1
+      ; %LOCALAPPDATA%\Programs, when the installation was all it held.
+      RMDir "$LOCALAPPDATA\Programs"
+    ${EndIf}
+  ${EndIf}
 SectionEnd
