@@ -44,6 +44,8 @@ RequestExecutionLevel user
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
+!include StrFunc.nsh
+${StrStr}
 
 !define PRODUCT "Kalvoro"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
@@ -186,7 +188,12 @@ FunctionEnd
 !insertmacro RightsAndRunning "un."
 
 Function .onInit
+  ; The arguments as given: the installer's own copy of the command line
+  ; ends before /D=, which the elevated run must get too.
   ${GetParameters} $Params
+  System::Call 'kernel32::GetCommandLineW() w.r1'
+  ${StrStr} $2 $1 " /D="
+  StrCpy $Params "$Params$2"
   ReadRegStr $MachineDir HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ReadRegStr $UserDir HKCU "${UNINSTALL_KEY}" "InstallLocation"
 
@@ -201,9 +208,7 @@ Function .onInit
 
   ; The folder: the one /D= names; else the installation's own; else the
   ; default of its kind.
-  ClearErrors
-  ${GetOptions} $Params "/D=" $0
-  ${If} ${Errors}
+  ${If} $2 == ""
     ${If} $AllUsers == 1
       ${If} $MachineDir != ""
         StrCpy $INSTDIR $MachineDir
@@ -249,8 +254,41 @@ Function RemoveEarlier
   Pop $R0
 FunctionEnd
 
+; Checks, before anything is changed, that the files an upgrade in place
+; replaces can be written; a file that another program holds open stops the
+; run (Retry and Cancel when interactive) with 1603.
+Function RequireWritable
+  Push $R0
+  Push $R1
+  Push $R2
+  StrCpy $R1 0
+  ${Do}
+    ${If} $R1 == 0
+      StrCpy $R0 "$INSTDIR\kalvoro.exe"
+    ${Else}
+      StrCpy $R0 "$INSTDIR\uninstall.exe"
+    ${EndIf}
+    ${If} ${FileExists} $R0
+      ClearErrors
+      FileOpen $R2 $R0 a
+      ${If} ${Errors}
+        MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "无法写入 $R0。$\r$\n请关闭正在使用它的程序，然后点击“重试”。" /SD IDCANCEL IDRETRY +3
+        Push "无法写入 $R0，安装未做任何更改。"
+        Call Incomplete
+        ${Continue}
+      ${EndIf}
+      FileClose $R2
+    ${EndIf}
+    IntOp $R1 $R1 + 1
+  ${LoopUntil} $R1 > 1
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
 Section
   Call RequireClosed
+  Call RequireWritable
 
   ; An installation in another folder, or of the other kind, goes first,
   ; so that one copy, one shortcut and one uninstall entry remain. (Only an
@@ -277,10 +315,18 @@ Section
 write:
   ClearErrors
   File "/oname=kalvoro.exe" "${PROGRAM}"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
-  IfErrors 0 written
+  IfErrors 0 +4
   MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "无法写入 $INSTDIR 中的文件。$\r$\n请关闭正在使用它们的程序，然后点击“重试”。" /SD IDCANCEL IDRETRY write
   Push "无法写入 $INSTDIR 中的文件，安装未完成。"
+  Call Incomplete
+  ; Last of the files: an uninstaller of this version stands for a
+  ; complete installation.
+uninstaller:
+  ClearErrors
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  IfErrors 0 written
+  MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "无法写入 $INSTDIR\uninstall.exe。$\r$\n请关闭正在使用它的程序，然后点击“重试”。" /SD IDCANCEL IDRETRY uninstaller
+  Push "无法写入 $INSTDIR\uninstall.exe，安装未完成。"
   Call Incomplete
 written:
 

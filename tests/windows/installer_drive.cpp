@@ -9,8 +9,8 @@
 //                             <marker> exists; prints "held" once it is open
 //   answer <text> <button>    waits for a message box whose text holds <text>,
 //                             prints its text and clicks <button> (2 Cancel,
-//                             4 Retry); with --close-first, closes Kalvoro
-//                             before the click
+//                             4 Retry, 0 none); with --close-first, closes
+//                             Kalvoro before the click
 //   run <program> <arguments> runs <program> with <arguments> (one string,
 //                             passed as it is: /D= and _?= take no quotes),
 //                             waits for it and prints "status <exit status>"
@@ -19,7 +19,9 @@
 //                             through to its end, unticking its check boxes
 //                             (no program started on finishing), printing
 //                             the text of each edit box it shows; a message
-//                             box on the way is a failure
+//                             box on the way is a failure; with
+//                             --until <text>, one whose text holds <text>
+//                             ends it (left open for answer)
 // Exit status 0 when all of that happened; 1 with the reason otherwise.
 // Each wait has a limit that only tells a hang.
 #include <windows.h>
@@ -168,7 +170,9 @@ int close_program() {
     ended = WaitForSingleObject(process, kLimitMs) == WAIT_OBJECT_0 && ended;
     CloseHandle(process);
   }
-  return ended ? 0 : fail("the program does not end when its window is closed");
+  if (!ended) return fail("the program does not end when its window is closed");
+  std::printf("closed %zu\n", processes.size());
+  return 0;
 }
 
 int hold(const wchar_t* file, const wchar_t* marker) {
@@ -186,10 +190,19 @@ int answer(const std::wstring& fragment, int button, bool close_first) {
   if (!wait_until([&] { return (box = message_box(fragment)) != nullptr; })) return fail("no such message box");
   print(text_of(GetDlgItem(box, kMessageText)));
   if (close_first && close_program() != 0) return 1;
+  if (button == 0) return 0;
   HWND control = GetDlgItem(box, button);
   if (control == nullptr) return fail("the message box has no such button");
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
   return wait_until([&] { return !IsWindow(box); }) ? 0 : fail("the message box stays");
+}
+
+// The wizard's page: the visible dialog among its children.
+HWND current_page(HWND window) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (is_dialog(child)) return child;
+  }
+  return nullptr;
 }
 
 int run(const wchar_t* program, const wchar_t* arguments) {
@@ -210,39 +223,56 @@ int run(const wchar_t* program, const wchar_t* arguments) {
   return 0;
 }
 
-int wizard() {
+int wizard(const std::wstring& until) {
   HWND window = nullptr;
   if (!wait_until([&] { return (window = wizard_window()) != nullptr; })) return fail("no wizard window");
   std::set<std::wstring> printed;
   std::set<HWND> clicked;
+  HWND seen = nullptr;
+  size_t seen_controls = 0;
   const ULONGLONG end = GetTickCount64() + 2 * kLimitMs;
   while (IsWindow(window)) {
     if (GetTickCount64() >= end) return fail("the wizard does not end");
     for (HWND other : top_windows()) {
       if (is_message_box(other)) {
-        print(text_of(GetDlgItem(other, kMessageText)));
+        const std::wstring text = text_of(GetDlgItem(other, kMessageText));
+        print(text);
+        if (!until.empty() && text.find(until) != std::wstring::npos) return 0;
         return fail("a message box came up");
       }
     }
-    for (HWND control : descendants(window)) {
+    // Each page (an inner dialog of its own) is clicked on once, when its
+    // Next button is enabled and its check boxes are unticked, and only once
+    // it looked the same on the poll before (its controls all made: a page
+    // shows before it has them), so a slow page change never skips a page
+    // nor a check box.
+    // The wizard's thread takes a message sent from here only between
+    // pages' work, in its message loop: a page it shows is complete then.
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kLimitMs, nullptr);
+    HWND page = current_page(window);
+    const std::vector<HWND> controls = descendants(window);
+    bool settled = page != nullptr && page == seen && controls.size() == seen_controls;
+    seen = page;
+    seen_controls = controls.size();
+    for (HWND control : controls) {
       if (!IsWindowVisible(control)) continue;
       const std::wstring kind = class_of(control);
       if (kind == L"Edit") {
         const std::wstring text = L"edit: " + text_of(control);
         if (printed.insert(text).second) print(text);
-      } else if (kind == L"Button" && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-        SendMessageW(control, BM_SETCHECK, BST_UNCHECKED, 0);
+      } else if (kind == L"Button" && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
+                 SendMessageW(control, BM_GETCHECK, 0, 0) != BST_UNCHECKED) {
+        // Unticked as a user does (a BM_SETCHECK from outside does not
+        // always reach the state the page reads under Wine). The page may
+        // tick it while it is being made: click Next on a later poll that
+        // finds every box unticked.
+        SendMessageW(control, BM_CLICK, 0, 0);
+        settled = false;
       }
     }
-    // Each page (an inner dialog of its own) is clicked on once, when its
-    // Next button is enabled, so a slow page change never skips a page.
-    HWND page = nullptr;
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-      if (is_dialog(child)) page = child;
-    }
     HWND next = GetDlgItem(window, IDOK);
-    if (page != nullptr && !clicked.count(page) && next != nullptr && IsWindowVisible(next) &&
-        IsWindowEnabled(next)) {
+    if (settled && page == current_page(window) && !clicked.count(page) && next != nullptr &&
+        IsWindowVisible(next) && IsWindowEnabled(next)) {
       clicked.insert(page);
       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
     }
@@ -262,8 +292,9 @@ int wmain(int argc, wchar_t** argv) {
     return answer(argv[2], _wtoi(argv[3]), argc == 5 && std::wstring(argv[4]) == L"--close-first");
   }
   if (mode == L"run" && argc == 4) return run(argv[2], argv[3]);
-  if (mode == L"wizard" && argc == 2) return wizard();
+  if (mode == L"wizard" && argc == 2) return wizard(L"");
+  if (mode == L"wizard" && argc == 4 && std::wstring(argv[2]) == L"--until") return wizard(argv[3]);
   std::printf("usage: installer_drive start <kalvoro.exe> | close | hold <file> <marker> |"
-              " answer <text> <button> [--close-first] | run <program> <arguments> | wizard\n");
+              " answer <text> <button> [--close-first] | run <program> <arguments> | wizard [--until <text>]\n");
   return 2;
 }

@@ -132,9 +132,11 @@ expect_background() {
 # drive <mode> <arguments...>: the driver; its output to the log and to
 # $prefix.drive; fails the test when it fails.
 drive() {
-  "$wine" "$drive" "$@" </dev/null >"$prefix.drive" 2>>"$log" ||
-    { tr -d '\r' <"$prefix.drive"; fail "installer_drive $*"; return 1; }
-  tr -d '\r' <"$prefix.drive" >>"$log"
+  local rc=0
+  "$wine" "$drive" "$@" </dev/null >"$prefix.drive-raw" 2>>"$log" || rc=$?
+  tr -d '\r' <"$prefix.drive-raw" >"$prefix.drive"
+  cat "$prefix.drive" >>"$log"
+  [[ $rc == 0 ]] || { cat "$prefix.drive"; fail "installer_drive $*"; return 1; }
 }
 entry_value() { out reg query "$1\\$uninstall_key\\Kalvoro" /v "$2" | sed -nE "s/^ +$2 +REG_[A-Z_]+ +(.*)$/\1/p"; }
 has_entry() { out reg query "$1\\$uninstall_key\\Kalvoro" >/dev/null 2>&1; }
@@ -191,6 +193,7 @@ VALUES
   # The program, started through its shortcut, shows its window.
   "$wine" "$starter" "$lnk" "$dir\\kalvoro.exe" </dev/null >"$prefix.start.log" 2>&1 ||
     { cat "$prefix.start.log"; fail "the shortcut does not start the installed program"; }
+  return 0
 }
 
 # The registered quiet uninstall, which returns when it is done; a copy of
@@ -212,6 +215,7 @@ uninstall_all() {
   diff "$prefix.files-before" "$prefix.files-after" || fail "files or folders differ from before the installation"
   registry_naming_program >"$prefix.registry-after" || fail "cannot read the registry"
   [[ -s $prefix.registry-after ]] && { cat "$prefix.registry-after"; fail "registry entries name the program"; }
+  return 0
 }
 
 case $mode in
@@ -267,6 +271,7 @@ running)
   drive wizard && grep -qxF "edit: $dir" "$prefix.drive" ||
     fail "the directory page does not propose $dir: $(grep edit: "$prefix.drive")"
   expect_background 0
+  drive close && grep -qx 'closed 0' "$prefix.drive" || fail "the wizard left Kalvoro running"
   [[ $(entry_value HKCU DisplayVersion) == "$version" ]] || fail "Retry did not upgrade"
   cmp "$prefix/drive_c/Kalvoro-old/kalvoro.exe" "$tested" || fail "the upgraded kalvoro.exe is not the tested one"
 
@@ -282,8 +287,16 @@ running)
   unchanged "the upgrade over a file in use"
   expect $incomplete "$dir\\uninstall.exe" "$quiet"
   unchanged "the uninstall of a file in use"
+  # Interactive, the installer asks; Retry, once the file is free, goes on.
+  background "$newer" ""
+  drive wizard --until 无法写入
   touch "$prefix/drive_c/release"
   wait "$hold_pid" || fail "the file holder failed"
+  rm "$prefix/drive_c/release"
+  drive answer 无法写入 4
+  drive wizard
+  expect_background 0
+  cmp "$prefix/drive_c/Kalvoro-old/kalvoro.exe" "$tested" || fail "Retry did not install the tested kalvoro.exe"
   uninstall_all HKCU
   ;;
 places)
@@ -338,6 +351,7 @@ places)
   [[ -e $prefix/drive_c/Kalvoro-moved ]] && fail "a move whose earlier uninstaller fails made the new folder"
   touch "$prefix/drive_c/release"
   wait "$hold_pid" || fail "the file holder failed"
+  rm "$prefix/drive_c/release"
   uninstall_all HKLM
   ;;
 *)
