@@ -175,11 +175,11 @@ closed:
   Pop $R0
 FunctionEnd
 
-; Stops with 1603 after telling what could not be done (on the stack).
+; Stops with 1603, what could not be done (on the stack) in the details
+; (the user has been told, or chose Cancel).
 Function ${UN}Incomplete
   Exch $R0
   DetailPrint "$R0"
-  MessageBox MB_ICONSTOP|MB_OK "$R0" /SD IDOK
   SetErrorLevel ${EXIT_INCOMPLETE}
   Quit
 FunctionEnd
@@ -244,7 +244,8 @@ Function RemoveEarlier
     ${EndIf}
     ${If} $R1 != 0
     ${OrIf} ${FileExists} "$R0\kalvoro.exe"
-      Push "无法卸载 $R0 中的旧版本 ${PRODUCT}（卸载程序退出状态 $R1）。$\r$\n安装已停止。"
+      MessageBox MB_ICONSTOP|MB_OK "无法卸载 $R0 中的旧版本 ${PRODUCT}（卸载程序退出状态 $R1）。$\r$\n安装已停止，未做任何更改。" /SD IDOK
+      Push "无法卸载 $R0 中的旧版本（卸载程序退出状态 $R1）"
       Call Incomplete
     ${EndIf}
     Delete "$R0\uninstall.exe"

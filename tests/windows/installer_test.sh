@@ -349,6 +349,13 @@ places)
   expect $incomplete "$newer" '/S /D=C:\Kalvoro-moved'
   unchanged "a move whose earlier uninstaller fails"
   [[ -e $prefix/drive_c/Kalvoro-moved ]] && fail "a move whose earlier uninstaller fails made the new folder"
+  # The elevated run's failure (Cancel on its message) is the first run's
+  # exit status.
+  background "$newer" /TestStandardUser
+  drive wizard --until 无法写入
+  drive answer 无法写入 2
+  expect_background $incomplete
+  unchanged "a cancelled elevated upgrade"
   touch "$prefix/drive_c/release"
   wait "$hold_pid" || fail "the file holder failed"
   rm "$prefix/drive_c/release"
