@@ -21,10 +21,12 @@
 ; Neither changes anything while the program runs, and neither reports
 ; success with a file left unreplaced or unremoved. Exit statuses (README):
 ;     0  done
+;     1  cancelled in the wizard
 ;    32  Kalvoro is running (the user cancelled, or /S): nothing changed
 ;   740  administrator rights needed, and not given: nothing changed
 ;  1603  a file could not be written or removed, or the earlier
 ;        installation's uninstaller failed; the uninstall entry stays
+;        for another try
 ;
 ; /TestStandardUser makes the rights check see a standard user (Wine always
 ; runs as an administrator); the elevated run ignores it.
