@@ -147,8 +147,10 @@ state() {
     -ipath '*kalvoro*' -print | LC_ALL=C sort | while read -r path; do
       if [[ -f $path ]]; then echo "$path $(sha256sum <"$path" | cut -c1-16)"; else echo "$path"; fi
     done)
-  out reg query "HKCU\\$uninstall_key\\Kalvoro" 2>/dev/null || true
-  out reg query "HKLM\\$uninstall_key\\Kalvoro" 2>/dev/null || true
+  # The keys and values only: reg's message for a missing key comes now on
+  # one stream, now on the other.
+  { out reg query "HKCU\\$uninstall_key\\Kalvoro" || true
+    out reg query "HKLM\\$uninstall_key\\Kalvoro" || true; } 2>/dev/null | grep -E '^(HKEY_| )' || true
 }
 unchanged() { state | diff "$prefix.state" - >&2 || fail "$1 changed what was installed"; }
 
