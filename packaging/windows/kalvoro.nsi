@@ -318,10 +318,11 @@ Section
 write:
   ClearErrors
   File "/oname=kalvoro.exe" "${PROGRAM}"
-  IfErrors 0 +4
+  IfErrors 0 files_written
   MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "无法写入 $INSTDIR 中的文件。$\r$\n请关闭正在使用它们的程序，然后点击“重试”。" /SD IDCANCEL IDRETRY write
   Push "无法写入 $INSTDIR 中的文件，安装未完成。"
   Call Incomplete
+files_written:
   ; Last of the files: an uninstaller of this version stands for a
   ; complete installation.
 uninstaller:
@@ -420,6 +421,7 @@ remove:
   Push "无法删除 $INSTDIR\kalvoro.exe，卸载未完成。"
   Call un.Incomplete
 removed:
+  ; The rest of what the installer wrote.
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 
@@ -428,6 +430,7 @@ removed:
   ${If} ${FileExists} "$INSTDIR\uninstall.exe"
     ; Started in place (_?=), this file runs until this process ends: a
     ; copy in %TEMP% waits for that, then removes it and the folder.
+    ClearErrors
     GetTempFileName $0
     CopyFiles /SILENT "$EXEPATH" "$0"
     System::Call 'kernel32::GetCurrentProcessId() i.r1'
@@ -437,6 +440,12 @@ removed:
       StrCpy $2 " /PerUser"
     ${EndIf}
     Exec '"$0" /RemoveAfter=$1$2 _?=$INSTDIR'
+    ${If} ${Errors}
+      ; No copy to wait: the file and the folder go at the next restart.
+      Delete "$0"
+      Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+      RMDir /REBOOTOK "$INSTDIR"
+    ${EndIf}
   ${Else}
     RMDir "$INSTDIR"
     ${If} $AllUsers != 1

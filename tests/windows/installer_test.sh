@@ -45,8 +45,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 log=$prefix.test.log
 : >"$log"
 
-# run <program> <arguments...>: under Wine, its output to the log; its
-# status, which for an installer means little (check files instead).
+# run <program> <arguments...>: under Wine, its output to the log (for
+# reg.exe; the installers go through expect, which checks their status).
 run() { "$wine" "$@" </dev/null >>"$log" 2>&1; }
 # out <program> <arguments...>: its standard output, without CRs. Through a
 # file: Wine's output never goes into a pipe.
