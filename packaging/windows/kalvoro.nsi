@@ -119,13 +119,13 @@ Function ${UN}RequireAdmin
   ClearErrors
   ${GetOptions} $Params "/Elevated" $R1
   ${If} ${Errors}
+    StrCpy $R2 ""   ; may ask for elevation
     ClearErrors
     ${GetOptions} $Params "/TestStandardUser" $R1
     ${IfNot} ${Errors}
       StrCpy $R1 "User"
       Goto checked
     ${EndIf}
-    StrCpy $R2 ""   ; may ask for elevation
   ${Else}
     StrCpy $R2 "elevated"
   ${EndIf}
