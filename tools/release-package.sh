@@ -107,6 +107,10 @@ version_info() {
 }
 copyright=$(version_info LegalCopyright)
 publisher=$(version_info CompanyName)
+# The main window's class, from the window table: the installer and the
+# uninstaller look for a running Kalvoro by it.
+window_class=$(sed -nE 's/.*kWindowClass = fixed\("([^"]+)"\).*/\1/p' "$tools/../model/window_definition.h")
+[[ -n $window_class ]] || { echo "release-package: no window class in model/window_definition.h" >&2; exit 1; }
 
 # Texts for Windows users: UTF-8 with a byte-order mark and CRLF line ends,
 # which Notepad shows right on every Windows version, whatever line ends
@@ -163,7 +167,7 @@ wrestool -x --type=14 --name=1 "$stage/$name/kalvoro.exe" >"$stage/kalvoro.ico"
 # the installer's version information gives as its original file name.
 (cd "$made" && makensis -NOCD -V2 -INPUTCHARSET UTF8 -DVERSION="$version" \
   -DPROGRAM="$stage/$name/kalvoro.exe" -DNOTICES="$stage/$name/THIRD-PARTY-NOTICES.txt" \
-  -DCOPYRIGHT="$copyright" -DICON="$stage/kalvoro.ico" -DOUTFILE="$setup" ${sign:+-DSIGN="$sign"} \
+  -DCOPYRIGHT="$copyright" -DWINDOW_CLASS="$window_class" -DICON="$stage/kalvoro.ico" -DOUTFILE="$setup" ${sign:+-DSIGN="$sign"} \
   "$packaging/kalvoro.nsi") >"$stage/makensis.log" 2>&1 || { cat "$stage/makensis.log" >&2; exit 1; }
 [[ -n $sign ]] && bash "$sign" "$made/$setup"
 
