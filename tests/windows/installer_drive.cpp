@@ -37,7 +37,7 @@ namespace {
 
 constexpr DWORD kLimitMs = 60000;
 constexpr DWORD kPollMs = 50;
-const std::wstring kProgramClass = model::widened(model::kWindowClass).c_str();
+const std::wstring kProgramClass = kalvoro::model::widened(kalvoro::model::kWindowClass).c_str();
 constexpr int kMessageText = 0xFFFF;
 
 void print(const std::wstring& text) {
