@@ -79,8 +79,16 @@ registry_naming_program() {
   local hive
   for hive in HKCU HKLM; do
     rm -f "$prefix.$hive.reg"
-    # A missing export must not read as "nothing names the program".
-    run reg export "$hive" "$prefix.$hive.reg" /y || true
+    # A missing export must not read as "nothing names the program". Right
+    # after wineboot a start of reg.exe now and then fails ("Application
+    # could not be started", tools/wine-fonts.sh): such a start writes no
+    # file and is tried again, a few times; a failed read still fails.
+    local try
+    for try in 1 2 3 4 5; do
+      run reg export "$hive" "$prefix.$hive.reg" /y && [[ -s $prefix.$hive.reg ]] && break
+      echo "reg export $hive: try $try wrote no file" >>"$log"
+      sleep 0.5
+    done
     [[ -s $prefix.$hive.reg ]] || { echo "reg export $hive failed"; return 1; }
     iconv -f UTF-16LE -t UTF-8 "$prefix.$hive.reg" | tr -d '\r' | grep -i kalvoro || true
   done
