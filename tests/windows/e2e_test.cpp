@@ -395,7 +395,7 @@ TEST_F(FatalPathTest, FontThatCannotBeMadeEndsWithMinusOne) {
   App app(program_, L"font");
   const HWND box = wait_error_box(app);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(app.top_window(L"KalvoroMainWindow"), nullptr);
+  EXPECT_EQ(app.main_window_now(), nullptr);
   dismiss(box);
   EXPECT_EQ(app.wait_exit(), kFatalStatus);
 }

@@ -136,15 +136,25 @@ HWND program_window_of(DWORD pid) {
   return nullptr;
 }
 
-int start(const wchar_t* program) {
-  std::wstring command = L"\"" + std::wstring(program) + L"\"";
+// Starts `program` with `arguments` (after its quoted path); the process's
+// handle, or nullptr when it cannot be started.
+HANDLE launch(const wchar_t* program, const wchar_t* arguments, DWORD& pid) {
+  std::wstring command = L"\"" + std::wstring(program) + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return fail("the program does not start");
+    return nullptr;
   }
   CloseHandle(process.hThread);
+  pid = process.dwProcessId;
+  return process.hProcess;
+}
+
+int start(const wchar_t* program) {
+  PROCESS_INFORMATION process{};
+  process.hProcess = launch(program, L"", process.dwProcessId);
+  if (process.hProcess == nullptr) return fail("the program does not start");
   const bool up = wait_until([&] {
     return program_window_of(process.dwProcessId) != nullptr ||
            WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
@@ -208,14 +218,9 @@ HWND current_page(HWND window) {
 }
 
 int run(const wchar_t* program, const wchar_t* arguments) {
-  std::wstring command = L"\"" + std::wstring(program) + L"\" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return fail("the program does not start");
-  }
-  CloseHandle(process.hThread);
+  process.hProcess = launch(program, arguments, process.dwProcessId);
+  if (process.hProcess == nullptr) return fail("the program does not start");
   const bool ended = WaitForSingleObject(process.hProcess, 5 * kLimitMs) == WAIT_OBJECT_0;
   DWORD status = STILL_ACTIVE;
   GetExitCodeProcess(process.hProcess, &status);
