@@ -154,18 +154,11 @@ HWND App::wait_main_window(DWORD limit_ms) {
 }
 
 bool App::wait_painted(DWORD limit_ms) const {
-  const auto waits_for_paint = [&] {
-    if (GetUpdateRect(main_, nullptr, FALSE)) return true;
-    for (const HWND child : children()) {
-      if (GetUpdateRect(child, nullptr, FALSE)) return true;
-    }
-    return false;
-  };
   std::unique_ptr<test::Capture> before;
   return wait_until(
       [&] {
         DWORD_PTR ignored = 0;
-        if (waits_for_paint() ||
+        if (test::waits_for_paint(main_) ||
             !SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSendLimitMs, &ignored)) {
           before.reset();
           return false;

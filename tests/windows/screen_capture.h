@@ -1,6 +1,7 @@
 // Reading what a window shows: a copy of a screen rectangle (from the screen
 // DC, so child windows, frames and other processes' windows are all in it)
-// as 32-bit pixels, and small helpers to look for colours in it.
+// as 32-bit pixels, small helpers to look for colours in it, and waits for
+// what a window of the test's own thread shows.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace kalvoro::test {
@@ -115,18 +118,63 @@ inline RECT client_area(HWND window) {
   return r;
 }
 
-// Runs the calling thread's messages for `milliseconds`, so pending paints
-// are done and reach the screen.
-inline void pump(DWORD milliseconds) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
+// Runs the calling thread's pending messages, so its windows' pending
+// paints are done (and, the queue once empty, handed to the screen).
+inline void run_messages() {
   MSG message;
-  do {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// Runs the calling thread's messages until `done` holds, asking it after
+// each round; false when it still does not hold after `limit_ms`, a limit
+// that only tells a hang.
+template <class Done>
+bool pump_until(Done done, DWORD limit_ms = 5000) {
+  const ULONGLONG end = GetTickCount64() + limit_ms;
+  for (;;) {
+    run_messages();
+    if (done()) return true;
+    if (GetTickCount64() > end) return false;
     Sleep(5);
-  } while (GetTickCount64() < end);
+  }
+}
+
+// True when `window` or any window inside it waits for a paint.
+inline bool waits_for_paint(HWND window) {
+  if (GetUpdateRect(window, nullptr, FALSE)) return true;
+  bool waits = false;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM found) -> BOOL {
+        if (!GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&waits));
+  return waits;
+}
+
+// Runs the calling thread's messages until its window `window` shows on the
+// screen what it has drawn: neither it nor any window inside it waits for a
+// paint, and the screen shows the same picture of it on either side of a
+// round of messages. False when that does not come within `limit_ms`.
+inline bool pump_until_painted(HWND window, DWORD limit_ms = 5000) {
+  std::optional<Capture> before;
+  return pump_until(
+      [&] {
+        if (waits_for_paint(window)) {
+          before.reset();
+          return false;
+        }
+        Capture now(window_area(window));
+        const bool settled = before.has_value() && *before == now;
+        before = std::move(now);
+        return settled;
+      },
+      limit_ms);
 }
 
 }  // namespace kalvoro::test

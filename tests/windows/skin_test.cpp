@@ -93,11 +93,13 @@ class SkinTest : public ::testing::Test {
   HWND add_edit(DWORD style = 0, RECT place = {20, 20, 140, 45}) {
     return add(L"EDIT", style | ES_AUTOHSCROLL | ES_CENTER, WS_EX_CLIENTEDGE, place);
   }
+  // Paints the panel anew and waits until the screen shows it; the checks
+  // that follow fail if it never settles.
   void show() {
     SetForegroundWindow(panel_);
     RedrawWindow(panel_, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    test::pump(150);
+    test::pump_until_painted(panel_);
   }
 
   HWND panel_ = nullptr;
@@ -343,6 +345,16 @@ std::vector<Colour> face_column(HWND button) {
   return column;
 }
 
+// Runs messages until the face column of `button` passes `shows` and its
+// window has settled on the screen, then gives the column (the checks that
+// follow fail if that state never comes).
+template <class Shows>
+std::vector<Colour> face_when(HWND button, Shows shows) {
+  test::pump_until([&] { return shows(face_column(button)); });
+  test::pump_until_painted(GetAncestor(button, GA_ROOT));
+  return face_column(button);
+}
+
 int brightness(Colour c) { return c.red + c.green + c.blue; }
 
 // Silver push buttons: rounded, a vertical gradient face in grey tones, and
@@ -368,14 +380,14 @@ TEST_F(SkinTest, PushButtonsShowTheSilverFaceAndTheirStates) {
 
   // Hot: the mouse over the button.
   SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
-  test::pump(200);
-  const std::vector<Colour> hot = face_column(button);
+  const std::vector<Colour> hot =
+      face_when(button, [&](const std::vector<Colour>& face) { return face != normal; });
   EXPECT_NE(hot, normal);
 
   // Pressed.
   SendMessageW(button, BM_SETSTATE, TRUE, 0);
-  test::pump(50);
-  const std::vector<Colour> pressed = face_column(button);
+  const std::vector<Colour> pressed =
+      face_when(button, [&](const std::vector<Colour>& face) { return face != hot; });
   EXPECT_NE(pressed, normal);
   EXPECT_NE(pressed, hot);
   EXPECT_LT(brightness(pressed[1]), brightness(pressed[pressed.size() - 2])) << "face sinks in";
@@ -383,13 +395,13 @@ TEST_F(SkinTest, PushButtonsShowTheSilverFaceAndTheirStates) {
   // Back to normal once released and left.
   SendMessageW(button, BM_SETSTATE, FALSE, 0);
   SetCursorPos(0, 0);
-  test::pump(200);
-  EXPECT_EQ(face_column(button), normal);
+  EXPECT_EQ(face_when(button, [&](const std::vector<Colour>& face) { return face == normal; }),
+            normal);
 
   // Disabled: a flat face.
   EnableWindow(button, FALSE);
-  test::pump(50);
-  const std::vector<Colour> disabled = face_column(button);
+  const std::vector<Colour> disabled =
+      face_when(button, [&](const std::vector<Colour>& face) { return face != normal; });
   EXPECT_NE(disabled, normal);
   EXPECT_EQ(disabled[1], disabled[disabled.size() - 2]);
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "calc/boxes.h"
+#include "model/skin_switch.h"
 #include "model/window_definition.h"
 #include "skin/skin.h"
 #include "ui/window_look.h"
@@ -50,6 +51,14 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   }
 }
 
+// A child window at the place and size the window table gives `control`.
+HWND create_at(const kalvoro::model::ControlDef& control, DWORD ex_style, const wchar_t* class_name,
+               const wchar_t* text, DWORD style, int id, HWND parent, HINSTANCE instance) {
+  return CreateWindowExW(ex_style, class_name, text, WS_CHILD | WS_VISIBLE | style, control.left,
+                         control.top, control.width, control.height, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
 bool has_word(const wchar_t* command_line, const wchar_t* word) {
   return command_line != nullptr && wcsstr(command_line, word) != nullptr;
 }
@@ -59,7 +68,10 @@ bool has_word(const wchar_t* command_line, const wchar_t* word) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show) {
   const bool centre = has_word(command_line, L"centre");
   const bool own_font = has_word(command_line, L"font");
-  if (has_word(command_line, L"skin")) kalvoro::skin::apply_skin(3);
+  namespace model = kalvoro::model;
+  if (has_word(command_line, L"skin")) {
+    kalvoro::skin::apply_skin(model::style_number(model::kWindowSkin));
+  }
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -71,25 +83,26 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
   if (RegisterClassExW(&wc) == 0) return 1;
   const HWND window =
       CreateWindowExW(0, wc.lpszClassName, L"Plain edit", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                      CW_USEDEFAULT, CW_USEDEFAULT, 625, 228, nullptr, nullptr, instance, nullptr);
+                      CW_USEDEFAULT, CW_USEDEFAULT, model::kMainWindow.width,
+                      model::kMainWindow.height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
-  // Places and sizes of kalvoro's 编辑框1, 按钮1 and 编辑框4.
+  // At the places and sizes of kalvoro's 编辑框1, 按钮1 and 编辑框4.
+  const int button_index = model::control_index("按钮1");
+  if (button_index < 0) return 1;
   const DWORD align = centre ? ES_CENTER : ES_LEFT;
-  edit_box = CreateWindowExW(WS_EX_STATICEDGE, L"EDIT", L"",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | align, 16, 28,
-                             59, 25, window, reinterpret_cast<HMENU>(kEditId), instance, nullptr);
+  edit_box = create_at(model::control_of(kalvoro::EditBox::编辑框1), WS_EX_STATICEDGE, L"EDIT",
+                       L"", WS_TABSTOP | ES_AUTOHSCROLL | align, kEditId, window, instance);
   const HWND button =
-      CreateWindowExW(0, L"BUTTON", L"Go", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 528, 28, 80, 25,
-                      window, reinterpret_cast<HMENU>(kButtonId), instance, nullptr);
-  result_box = CreateWindowExW(
-      WS_EX_STATICEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_READONLY | align,
-      394, 28, 134, 25, window, reinterpret_cast<HMENU>(kResultId), instance, nullptr);
+      create_at(model::controls()[static_cast<std::size_t>(button_index)], 0, L"BUTTON", L"Go",
+                WS_TABSTOP, kButtonId, window, instance);
+  result_box = create_at(model::control_of(kalvoro::EditBox::编辑框4), WS_EX_STATICEDGE, L"EDIT",
+                         L"", ES_AUTOHSCROLL | ES_READONLY | align, kResultId, window, instance);
   if (edit_box == nullptr || button == nullptr || result_box == nullptr) return 1;
   SendMessageW(edit_box, EM_SETLIMITTEXT, 0, 0);
   std::unique_ptr<kalvoro::ui::WindowLook> look;
   if (own_font) {
     look = std::make_unique<kalvoro::ui::WindowLook>();
-    const HFONT font = look->font_for(kalvoro::model::control_of(kalvoro::EditBox::编辑框1));
+    const HFONT font = look->font_for(model::control_of(kalvoro::EditBox::编辑框1));
     for (HWND box : {edit_box, result_box}) {
       SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
