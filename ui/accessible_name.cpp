@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "ui/subclass.h"
 #include "ui/win_boxes.h"
 
 namespace kalvoro::ui {
@@ -239,7 +240,7 @@ LRESULT answer_client_object(HWND window, WPARAM flags, Text name) {
 }
 
 LRESULT CALLBACK named_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  const auto next = reinterpret_cast<WNDPROC>(GetPropW(window, kNextProperty));
+  const WNDPROC next = next_procedure(window, kNextProperty);
   if (next == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   // The object id is a DWORD: compared as one, the sign extension of a
   // 64-bit lParam does not matter.
@@ -249,13 +250,8 @@ LRESULT CALLBACK named_procedure(HWND window, UINT message, WPARAM wparam, LPARA
       return reference;
     }
   } else if (message == WM_NCDESTROY) {
-    // The last message: the subclass comes off (when still on top), the
-    // chain above it is left as it stands.
-    if (GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&named_procedure)) {
-      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
-    }
+    end_subclass(window, kNextProperty, &named_procedure, next);
     RemovePropW(window, kNameProperty);
-    RemovePropW(window, kNextProperty);
   }
   return CallWindowProcW(next, window, message, wparam, lparam);
 }
@@ -267,13 +263,8 @@ void load_system_dlls_by_full_path() { g_by_full_path = true; }
 bool give_accessible_name(HWND edit, Text name) {
   if (name == nullptr || *name == '\0') return false;
   if (!SetPropW(edit, kNameProperty, const_cast<char*>(name))) return false;
-  // The procedure goes in first: a message sent between the two calls
-  // below already finds where to pass it on.
-  const LONG_PTR procedure = GetWindowLongPtrW(edit, GWLP_WNDPROC);
-  if (procedure == 0 || !SetPropW(edit, kNextProperty, reinterpret_cast<HANDLE>(procedure)) ||
-      SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&named_procedure)) == 0) {
+  if (!subclass(edit, kNextProperty, &named_procedure)) {
     RemovePropW(edit, kNameProperty);
-    RemovePropW(edit, kNextProperty);
     return false;
   }
   return true;

@@ -9,10 +9,10 @@ WideText utf16_from_gbk(Text text) {
   const std::size_t length = text_length(text);
   if (length == 0 || length > INT_MAX) return {};
   const int bytes = static_cast<int>(length);
-  const int units = MultiByteToWideChar(kGbkCodePage, 0, text, bytes, nullptr, 0);
+  const int units = MultiByteToWideChar(kTextCodePage, 0, text, bytes, nullptr, 0);
   if (units <= 0) return {};
   WideText wide(static_cast<std::size_t>(units));
-  MultiByteToWideChar(kGbkCodePage, 0, text, bytes, wide.data(), units);
+  MultiByteToWideChar(kTextCodePage, 0, text, bytes, wide.data(), units);
   return wide;
 }
 
@@ -20,10 +20,10 @@ Text gbk_from_utf16(std::wstring_view text) {
   if (text.empty() || text.size() > INT_MAX) return nullptr;
   const int units = static_cast<int>(text.size());
   const int bytes =
-      WideCharToMultiByte(kGbkCodePage, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
+      WideCharToMultiByte(kTextCodePage, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
   if (bytes <= 0) return nullptr;
   char* gbk = allocate_text(static_cast<std::size_t>(bytes));
-  WideCharToMultiByte(kGbkCodePage, 0, text.data(), units, gbk, bytes, nullptr, nullptr);
+  WideCharToMultiByte(kTextCodePage, 0, text.data(), units, gbk, bytes, nullptr, nullptr);
   return gbk;
 }
 

@@ -17,9 +17,6 @@ namespace kalvoro::ui {
 using model::kControlCount;
 using win32::WideText;
 
-// The code page of the program's texts (calc/text.h).
-inline constexpr UINT kGbkCodePage = kTextCodePage;
-
 // GBK -> UTF-16. An absent text gives "". Bytes that are no GBK character
 // become the replacement the system chooses.
 WideText utf16_from_gbk(Text text);

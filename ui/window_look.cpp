@@ -36,7 +36,7 @@ HFONT request_font(const FontDef& font, int dpi) {
   logical.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   logical.lfQuality = PROOF_QUALITY;
   logical.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  if (MultiByteToWideChar(kGbkCodePage, 0, font.face, -1, logical.lfFaceName, LF_FACESIZE) == 0) {
+  if (MultiByteToWideChar(kTextCodePage, 0, font.face, -1, logical.lfFaceName, LF_FACESIZE) == 0) {
     return nullptr;
   }
   return g_make_font(&logical);

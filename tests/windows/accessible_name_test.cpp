@@ -234,11 +234,10 @@ TEST_P(PlantedOleaccTest, NamesComeFromTheSystemsOleaccNotThePlantedOne) {
   EXPECT_TRUE(in_system_folder(oleacc)) << "oleacc.dll from " << to_gbk(oleacc);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loaders, PlantedOleaccTest,
-                         ::testing::Values(L"", L"no-dll-directories"),
+INSTANTIATE_TEST_SUITE_P(Loaders, PlantedOleaccTest, ::testing::Values(L"", L"no-dll-directories"),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
                            return *info.param == L'\0' ? std::string("WithDllDirectories")
-                                                        : std::string("WithoutDllDirectories");
+                                                       : std::string("WithoutDllDirectories");
                          });
 
 }  // namespace

@@ -26,6 +26,8 @@
 namespace kalvoro::app {
 namespace {
 
+using e2e::text_of;
+
 // Posted to a box after a key stroke: once the spy sees it, every message
 // the stroke made has been delivered.
 constexpr UINT kSettled = WM_APP + 17;
@@ -59,12 +61,6 @@ LRESULT CALLBACK spy(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 bool unheld(WPARAM character) {
   return character == '\t' || character == '\r' || character == '\n' || character == 0x1B ||
          character == 0x7F;
-}
-
-std::wstring text_of(HWND window) {
-  wchar_t buffer[256]{};
-  GetWindowTextW(window, buffer, 256);
-  return buffer;
 }
 
 std::wstring clipboard_text() {

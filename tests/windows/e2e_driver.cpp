@@ -15,7 +15,6 @@ namespace kalvoro::e2e {
 
 namespace {
 
-constexpr UINT kGbk = kTextCodePage;
 constexpr auto kWindowClass = model::widened(model::kWindowClass);
 constexpr DWORD kPollMs = 5;
 constexpr UINT kSendLimitMs = 2000;
@@ -54,19 +53,20 @@ bool wait_until(const std::function<bool()>& done, DWORD limit_ms) {
 
 std::wstring from_gbk(const std::string& gbk) {
   if (gbk.empty()) return {};
-  const int n = MultiByteToWideChar(kGbk, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(kTextCodePage, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(kGbk, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(), n);
+  MultiByteToWideChar(kTextCodePage, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(), n);
   return wide;
 }
 
 std::string to_gbk(const std::wstring& text) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(kGbk, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                    nullptr, nullptr);
+  const int n = WideCharToMultiByte(kTextCodePage, 0, text.data(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
   std::string gbk(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(kGbk, 0, text.data(), static_cast<int>(text.size()), gbk.data(), n, nullptr,
-                      nullptr);
+  WideCharToMultiByte(kTextCodePage, 0, text.data(), static_cast<int>(text.size()), gbk.data(), n,
+                      nullptr, nullptr);
   return gbk;
 }
 

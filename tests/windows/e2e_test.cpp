@@ -367,38 +367,44 @@ class FatalPathTest : public ::testing::Test {
   std::wstring program_;
 };
 
-TEST_F(FatalPathTest, WindowThatCannotBeCreatedEndsWithMinusOne) {
-  App app(program_, L"window");
+// Start-up failures that end in the error box before the window is shown:
+// the test's name, the injected failure, and a part of the box's message,
+// if it must say something in particular.
+struct StartUpFailure {
+  const char* name;
+  const wchar_t* injected;
+  const wchar_t* message_part;
+};
+
+class FatalStartUpTest : public FatalPathTest,
+                         public ::testing::WithParamInterface<StartUpFailure> {};
+
+TEST_P(FatalStartUpTest, EndsInTheErrorBoxWithMinusOne) {
+  App app(program_, GetParam().injected);
   const HWND box = wait_error_box(app);
   ASSERT_NE(box, nullptr);
+  if (GetParam().message_part != nullptr) {
+    EXPECT_NE(text_of(GetDlgItem(box, 0xFFFF)).find(GetParam().message_part), std::wstring::npos)
+        << "not the expected message";
+  }
   EXPECT_EQ(app.main_window_now(), nullptr);
   dismiss(box);
   EXPECT_EQ(app.wait_exit(), kFatalStatus);
 }
 
-TEST_F(FatalPathTest, HeapAllocationFailureEndsInTheOutOfMemoryBox) {
-  // Every operator new fails: the first one, for the window's title, ends
-  // the start-up in the out-of-memory box rather than in a crash.
-  App app(program_, L"heap");
-  const HWND box = wait_error_box(app);
-  ASSERT_NE(box, nullptr);
-  EXPECT_NE(text_of(GetDlgItem(box, 0xFFFF)).find(L"内存不足"), std::wstring::npos)
-      << "not the out-of-memory message";
-  EXPECT_EQ(app.main_window_now(), nullptr);
-  dismiss(box);
-  EXPECT_EQ(app.wait_exit(), kFatalStatus);
-}
-
-TEST_F(FatalPathTest, FontThatCannotBeMadeEndsWithMinusOne) {
-  // No control is shown in a font other than its own: the window is not
-  // built, and the program says so.
-  App app(program_, L"font");
-  const HWND box = wait_error_box(app);
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(app.main_window_now(), nullptr);
-  dismiss(box);
-  EXPECT_EQ(app.wait_exit(), kFatalStatus);
-}
+INSTANTIATE_TEST_SUITE_P(Kalvoro, FatalStartUpTest,
+                         ::testing::Values(
+                             // The window cannot be created.
+                             StartUpFailure{"WindowCannotBeCreated", L"window", nullptr},
+                             // Every operator new fails: the first one, for the window's title,
+                             // ends the start-up in the out-of-memory box rather than in a crash.
+                             StartUpFailure{"HeapAllocationFails", L"heap", L"内存不足"},
+                             // No font can be made: no control is shown in a font other than its
+                             // own, so the window is not built, and the program says so.
+                             StartUpFailure{"FontCannotBeMade", L"font", nullptr}),
+                         [](const ::testing::TestParamInfo<StartUpFailure>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The same test build with the skinning service's creation hook refused:
 // the window comes up all the same, in the platform's own look (each edit

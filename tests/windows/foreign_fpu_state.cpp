@@ -24,11 +24,11 @@
 namespace {
 
 enum Figure : WPARAM {
-  kX87Set,          // the x87 control word it sets (never 0: it is there)
-  kMessages,        // messages checked
-  kCommands,        // WM_COMMAND among them
-  kMismatches,      // checks that found another state
-  kFirstMismatch,   // the first such: the message, and what was found
+  kX87Set,         // the x87 control word it sets (never 0: it is there)
+  kMessages,       // messages checked
+  kCommands,       // WM_COMMAND among them
+  kMismatches,     // checks that found another state
+  kFirstMismatch,  // the first such: the message, and what was found
   kFoundX87,
   kFoundStatus,
   kFoundSse,

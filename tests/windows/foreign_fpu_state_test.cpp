@@ -69,9 +69,17 @@ class Numbers {
 
 // Inputs where a division by zero, an overflow or an invalid operation is
 // near, and inputs that are not numbers; one in eight cases takes one.
-const std::vector<std::string> kAwkward = {
-    "0", "", "0.0", "-3", "abc", "1e5", "99999999999999999999999999999999999999",
-    "0.00000000000000000000001", "\xA3\xB2\xA3\xB0" /* full-width 20 */, "3..5", "  7  "};
+const std::vector<std::string> kAwkward = {"0",
+                                           "",
+                                           "0.0",
+                                           "-3",
+                                           "abc",
+                                           "1e5",
+                                           "99999999999999999999999999999999999999",
+                                           "0.00000000000000000000001",
+                                           "\xA3\xB2\xA3\xB0" /* full-width 20 */,
+                                           "3..5",
+                                           "  7  "};
 
 // The text for input `index` of a row, in the order of its inputs.
 std::string input_text(const WorkedExample& row, std::size_t index, Numbers& n) {
@@ -94,7 +102,8 @@ std::vector<BoxText> computed_here(const WorkedExample& row, const std::vector<B
   for (const BoxText& input : inputs) boxes.type(input.box, input.text);
   row.click();
   std::vector<BoxText> results;
-  for (const BoxText& result : row.results) results.push_back({result.box, boxes.shown(result.box)});
+  for (const BoxText& result : row.results)
+    results.push_back({result.box, boxes.shown(result.box)});
   return results;
 }
 
@@ -145,8 +154,8 @@ class ForeignFpuStateTest : public ::testing::TestWithParam<ForeignState> {
 
   LRESULT figure(Figure which) const {
     DWORD_PTR value = 0;
-    if (!SendMessageTimeoutW(app_->main_window(), query_, which, 0, SMTO_ABORTIFHUNG,
-                             kSendLimitMs, &value)) {
+    if (!SendMessageTimeoutW(app_->main_window(), query_, which, 0, SMTO_ABORTIFHUNG, kSendLimitMs,
+                             &value)) {
       return -1;
     }
     return static_cast<LRESULT>(value);
@@ -161,8 +170,8 @@ class ForeignFpuStateTest : public ::testing::TestWithParam<ForeignState> {
 std::string readable(const std::string& gbk) {
   const std::wstring wide = from_gbk(gbk);
   if (wide.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                    nullptr, 0, nullptr, nullptr);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, nullptr);
   std::string text(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n,
                       nullptr, nullptr);
@@ -221,7 +230,8 @@ TEST_P(ForeignFpuStateTest, EveryResultIsTheRulesAndTheForeignStateComesBack) {
   click(centre_of(first));
   ASSERT_TRUE(wait_until([&] { return app_->focus() == first; }));
   press(VK_END);
-  EXPECT_TRUE(wait_until([&] { return text_of(app_->control(rows::kImageSize.result)) == credit; }));
+  EXPECT_TRUE(
+      wait_until([&] { return text_of(app_->control(rows::kImageSize.result)) == credit; }));
 
   // What the component saw: every click, and its state back each time.
   EXPECT_GE(figure(kCommands), static_cast<LRESULT>(cases.size()));

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "model/window_definition.h"
+#include "tools/process_window.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ constexpr int kMessageText = 0xFFFF;
 void print(const std::wstring& text) {
   const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
-  if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+  if (size > 1)
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
   std::printf("%s\n", utf8.c_str());
   std::fflush(stdout);
 }
@@ -55,8 +57,8 @@ int fail(const char* what) {
 
 std::wstring text_of(HWND window) {
   wchar_t text[1024] = L"";
-  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                      nullptr);
+  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      5000, nullptr);
   return text;
 }
 
@@ -90,12 +92,15 @@ std::vector<HWND> descendants(HWND parent) {
 }
 
 bool is_dialog(HWND window) { return IsWindowVisible(window) && class_of(window) == L"#32770"; }
-bool is_message_box(HWND window) { return is_dialog(window) && GetDlgItem(window, kMessageText) != nullptr; }
+bool is_message_box(HWND window) {
+  return is_dialog(window) && GetDlgItem(window, kMessageText) != nullptr;
+}
 
 // The first visible message box whose text holds `fragment`.
 HWND message_box(const std::wstring& fragment) {
   for (HWND window : top_windows()) {
-    if (is_message_box(window) && text_of(GetDlgItem(window, kMessageText)).find(fragment) != std::wstring::npos) {
+    if (is_message_box(window) &&
+        text_of(GetDlgItem(window, kMessageText)).find(fragment) != std::wstring::npos) {
       return window;
     }
   }
@@ -125,15 +130,10 @@ bool wait_until(Condition condition, DWORD limit_ms = kLimitMs) {
 }
 
 HWND program_window_of(DWORD pid) {
-  for (HWND window : top_windows()) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == pid && IsWindowVisible(window) && class_of(window) == kProgramClass &&
-        GetWindow(window, GW_CHILD) != nullptr) {
-      return window;
-    }
-  }
-  return nullptr;
+  return kalvoro::tools::find_top_window([&](HWND window, DWORD owner) {
+    return owner == pid && kalvoro::tools::has_class(window, kProgramClass.c_str()) &&
+           kalvoro::tools::has_children(window);
+  });
 }
 
 // Starts `program` with `arguments` (after its quoted path); the process's
@@ -143,7 +143,8 @@ HANDLE launch(const wchar_t* program, const wchar_t* arguments, DWORD& pid) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
     return nullptr;
   }
   CloseHandle(process.hThread);
@@ -169,7 +170,7 @@ int start(const wchar_t* program) {
 int close_program() {
   std::vector<HANDLE> processes;
   for (HWND window : top_windows()) {
-    if (class_of(window) != kProgramClass) continue;
+    if (!kalvoro::tools::has_class(window, kProgramClass.c_str())) continue;
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
@@ -188,18 +189,21 @@ int close_program() {
 }
 
 int hold(const wchar_t* file, const wchar_t* marker) {
-  HANDLE handle = CreateFileW(file, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(file, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return fail("the file cannot be opened");
   std::printf("held\n");
   std::fflush(stdout);
-  const bool released = wait_until([&] { return GetFileAttributesW(marker) != INVALID_FILE_ATTRIBUTES; }, 300000);
+  const bool released =
+      wait_until([&] { return GetFileAttributesW(marker) != INVALID_FILE_ATTRIBUTES; }, 300000);
   CloseHandle(handle);
   return released ? 0 : fail("never released");
 }
 
 int answer(const std::wstring& fragment, int button, bool close_first) {
   HWND box = nullptr;
-  if (!wait_until([&] { return (box = message_box(fragment)) != nullptr; })) return fail("no such message box");
+  if (!wait_until([&] { return (box = message_box(fragment)) != nullptr; }))
+    return fail("no such message box");
   print(text_of(GetDlgItem(box, kMessageText)));
   if (close_first && close_program() != 0) return 1;
   if (button == 0) return 0;
@@ -211,7 +215,8 @@ int answer(const std::wstring& fragment, int button, bool close_first) {
 
 // The wizard's page: the visible dialog among its children.
 HWND current_page(HWND window) {
-  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
     if (is_dialog(child)) return child;
   }
   return nullptr;
@@ -232,7 +237,8 @@ int run(const wchar_t* program, const wchar_t* arguments) {
 
 int wizard(const std::wstring& until) {
   HWND window = nullptr;
-  if (!wait_until([&] { return (window = wizard_window()) != nullptr; })) return fail("no wizard window");
+  if (!wait_until([&] { return (window = wizard_window()) != nullptr; }))
+    return fail("no wizard window");
   std::set<std::wstring> printed;
   std::set<HWND> clicked;
   HWND seen = nullptr;
@@ -267,7 +273,8 @@ int wizard(const std::wstring& until) {
       if (kind == L"Edit") {
         const std::wstring text = L"edit: " + text_of(control);
         if (printed.insert(text).second) print(text);
-      } else if (kind == L"Button" && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
+      } else if (kind == L"Button" &&
+                 (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
                  SendMessageW(control, BM_GETCHECK, 0, 0) != BST_UNCHECKED) {
         // Unticked as a user does (a BM_SETCHECK from outside does not
         // always reach the state the page reads under Wine). The page may
@@ -281,7 +288,8 @@ int wizard(const std::wstring& until) {
     if (settled && page == current_page(window) && !clicked.count(page) && next != nullptr &&
         IsWindowVisible(next) && IsWindowEnabled(next)) {
       clicked.insert(page);
-      PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
+      PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(next));
     }
     Sleep(kPollMs);
   }
@@ -301,7 +309,9 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"run" && argc == 4) return run(argv[2], argv[3]);
   if (mode == L"wizard" && argc == 2) return wizard(L"");
   if (mode == L"wizard" && argc == 4 && std::wstring(argv[2]) == L"--until") return wizard(argv[3]);
-  std::printf("usage: installer_drive start <kalvoro.exe> | close | hold <file> <marker> |"
-              " answer <text> <button> [--close-first] | run <program> <arguments> | wizard [--until <text>]\n");
+  std::printf(
+      "usage: installer_drive start <kalvoro.exe> | close | hold <file> <marker> |"
+      " answer <text> <button> [--close-first] | run <program> <arguments> | wizard [--until "
+      "<text>]\n");
   return 2;
 }

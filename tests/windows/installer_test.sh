@@ -112,17 +112,10 @@ incomplete=1603
 
 # A Unix path as Wine's Z: drive sees it.
 zpath() { echo "Z:${1//\//\\}"; }
-# expect <status> <program> <arguments, one string>: runs it and checks its
-# whole exit status (the driver reads it; Wine's loader keeps one byte).
-expect() {
-  local want=$1 program=$2 got
-  [[ $program == /* ]] && program=$(zpath "$program")
-  got=$(out "$drive" run "$program" "$3" | sed -n 's/^status //p')
-  echo "$(basename "${2//\\//}") $3: exit status ${got:-none}" >>"$log"
-  [[ $got == "$want" ]] || fail "$(basename "${2//\\//}") $3: exit status '${got:-none}', not $want"
-}
-# background <program> <arguments>: the same, for an interactive run that
-# the test answers meanwhile; expect_background <status> checks it.
+# background <program> <arguments, one string>: runs it under the driver,
+# which reads its whole exit status (Wine's loader keeps one byte), while
+# the test answers an interactive run; expect_background <status> checks
+# that status.
 background() {
   local program=$1
   [[ $program == /* ]] && program=$(zpath "$program")
@@ -136,6 +129,12 @@ expect_background() {
   got=$(tr -d '\r' <"$prefix.background" | sed -n 's/^status //p')
   echo "$background_what: exit status ${got:-none}" >>"$log"
   [[ $got == "$1" ]] || fail "$background_what: exit status '${got:-none}', not $1"
+}
+# expect <status> <program> <arguments, one string>: runs it to its end and
+# checks its exit status.
+expect() {
+  background "$2" "$3"
+  expect_background "$1"
 }
 # drive <mode> <arguments...>: the driver; its output to the log and to
 # $prefix.drive; fails the test when it fails.
@@ -161,6 +160,20 @@ state() {
     out reg query "HKLM\\$uninstall_key\\Kalvoro" || true; } 2>/dev/null | grep -E '^(HKEY_| )' || true
 }
 unchanged() { state | diff "$prefix.state" - >&2 || fail "$1 changed what was installed"; }
+# hold_file <Windows path>: another process (the driver, no window to find)
+# holds the file open, until release_file.
+held() { grep -q held "$prefix.hold"; }
+hold_file() {
+  rm -f "$prefix/drive_c/release"
+  "$wine" "$drive" hold "$1" 'C:\release' </dev/null >"$prefix.hold" 2>>"$log" &
+  hold_pid=$!
+  wait_for 60 held || fail "the program file is not held"
+}
+release_file() {
+  touch "$prefix/drive_c/release"
+  wait "$hold_pid" || fail "the file holder failed"
+  rm "$prefix/drive_c/release"
+}
 
 # One installation, named by one entry in $hive: its files, shortcut and
 # values, the program started through the shortcut.
@@ -172,10 +185,9 @@ check_installation() {
   lnk="$menu\\Kalvoro.lnk"
   [[ -f $dir_unix/kalvoro.exe && -f $dir_unix/uninstall.exe ]] || fail "not installed into $dir"
   [[ -f $(unix_path "$lnk") ]] || fail "no shortcut $lnk"
-  # The notices, next to the program, as the zip has them.
-  mkdir -p "$prefix.zip"
-  (cd "$prefix.zip" && cmake -E tar xf "$(echo "$files"/unsigned/Kalvoro-*-win64.zip)")
-  cmp "$dir_unix/THIRD-PARTY-NOTICES.txt" "$prefix.zip"/Kalvoro-*/THIRD-PARTY-NOTICES.txt ||
+  # The notices, next to the program, as the zip has them (unpacked by the
+  # release files' test).
+  cmp "$dir_unix/THIRD-PARTY-NOTICES.txt" "$files"/unpacked/unsigned/Kalvoro-*/THIRD-PARTY-NOTICES.txt ||
     fail "THIRD-PARTY-NOTICES.txt is not installed next to the program"
 
   # One uninstall entry naming the program, in the matching hive only, with
@@ -293,11 +305,7 @@ running)
 
   # A program file held open by another process (no window to find): the
   # upgrade and the uninstall fail with it, the entry stays.
-  rm -f "$prefix/drive_c/release"
-  "$wine" "$drive" hold "$dir\\kalvoro.exe" 'C:\release' </dev/null >"$prefix.hold" 2>>"$log" &
-  hold_pid=$!
-  held() { grep -q held "$prefix.hold"; }
-  wait_for 60 held || fail "the program file is not held"
+  hold_file "$dir\\kalvoro.exe"
   state >"$prefix.state"
   expect $incomplete "$older" /S
   unchanged "the upgrade over a file in use"
@@ -306,9 +314,7 @@ running)
   # Interactive, the installer asks; Retry, once the file is free, goes on.
   background "$newer" ""
   drive wizard --until 无法写入
-  touch "$prefix/drive_c/release"
-  wait "$hold_pid" || fail "the file holder failed"
-  rm "$prefix/drive_c/release"
+  release_file
   drive answer 无法写入 4
   drive wizard
   expect_background 0
@@ -356,11 +362,7 @@ places)
 
   # A move whose earlier uninstaller fails (its program file held open):
   # the setup stops with it and changes nothing.
-  rm -f "$prefix/drive_c/release"
-  "$wine" "$drive" hold "$machine_dir\\kalvoro.exe" 'C:\release' </dev/null >"$prefix.hold" 2>>"$log" &
-  hold_pid=$!
-  held() { grep -q held "$prefix.hold"; }
-  wait_for 60 held || fail "the program file is not held"
+  hold_file "$machine_dir\\kalvoro.exe"
   state >"$prefix.state"
   expect $incomplete "$newer" '/S /D=C:\Kalvoro-moved'
   unchanged "a move whose earlier uninstaller fails"
@@ -372,9 +374,7 @@ places)
   drive answer 无法写入 2
   expect_background $incomplete
   unchanged "a cancelled elevated upgrade"
-  touch "$prefix/drive_c/release"
-  wait "$hold_pid" || fail "the file holder failed"
-  rm "$prefix/drive_c/release"
+  release_file
   uninstall_all HKLM
   ;;
 *)

@@ -90,11 +90,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
   const int button_index = model::control_index("按钮1");
   if (button_index < 0) return 1;
   const DWORD align = centre ? ES_CENTER : ES_LEFT;
-  edit_box = create_at(model::control_of(kalvoro::EditBox::编辑框1), WS_EX_STATICEDGE, L"EDIT",
-                       L"", WS_TABSTOP | ES_AUTOHSCROLL | align, kEditId, window, instance);
-  const HWND button =
-      create_at(model::controls()[static_cast<std::size_t>(button_index)], 0, L"BUTTON", L"Go",
-                WS_TABSTOP, kButtonId, window, instance);
+  edit_box = create_at(model::control_of(kalvoro::EditBox::编辑框1), WS_EX_STATICEDGE, L"EDIT", L"",
+                       WS_TABSTOP | ES_AUTOHSCROLL | align, kEditId, window, instance);
+  const HWND button = create_at(model::controls()[static_cast<std::size_t>(button_index)], 0,
+                                L"BUTTON", L"Go", WS_TABSTOP, kButtonId, window, instance);
   result_box = create_at(model::control_of(kalvoro::EditBox::编辑框4), WS_EX_STATICEDGE, L"EDIT",
                          L"", ES_AUTOHSCROLL | ES_READONLY | align, kResultId, window, instance);
   if (edit_box == nullptr || button == nullptr || result_box == nullptr) return 1;

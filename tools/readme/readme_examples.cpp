@@ -28,7 +28,8 @@ struct Row {
 };
 
 // Each row's boxes by the names calc/rows.h gives them.
-#define KALVORO_FIELD(row, field) Field{#field, kalvoro::rows::row.field}
+#define KALVORO_FIELD(row, field) \
+  Field { #field, kalvoro::rows::row.field }
 const std::vector<Row>& rows_by_name() {
   static const std::vector<Row> rows = {
       {"throw distance",
