@@ -7,29 +7,9 @@
 # Also: the notices against the link map, the guard of the out folder, and
 # the comparison of a release with a rebuild (tools/release-compare.sh).
 # Usage: release_files.sh <kalvoro.exe> <its link map> <version> <out-dir> <host-build-dir>
-#   <host-build-dir>: where the build machine's kalvoro_readme_examples is built
-set -euo pipefail
-tested=$(realpath "$1")
-map=$(realpath "$2")
-version=$3
-out=$(realpath -m "$4")
-host=$(realpath -m "$5")
-tools=$(cd "$(dirname "$0")/../../tools" && pwd)
-status=0
-fail() { echo "FAIL: $*"; status=1; }
-
-rm -rf "$out"
-mkdir -p "$out"
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1700000000}
-name=Kalvoro-$version
-examples=$out/examples
-bash "$tools/release-examples.sh" "$host" "$examples"
-package() {  # package <version> <out> [more options]
-  local v=$1 dir=$2
-  shift 2
-  bash "$tools/release-package.sh" --exe "$tested" --map "$map" --examples "$examples" --version "$v" \
-    --source "git commit 0123456789abcdef (test)" --out "$dir" "$@"
-}
+# (tests/windows/release_test_setup.sh)
+source "$(dirname "$0")/release_test_setup.sh"
+out=$work
 package "$version" "$out/unsigned"
 package 0.0.0.1 "$out/older"
 

@@ -10,22 +10,9 @@
 #     release: no file is written (the uninstaller is not shipped unstamped);
 #   - an authority that is not there stops the signing, the file unchanged.
 # Usage: release_timestamp.sh <kalvoro.exe> <its link map> <version> <work-dir> <host-build-dir>
-set -euo pipefail
-tested=$(realpath "$1")
-map=$(realpath "$2")
-version=$3
-work=$(realpath -m "$4")
-host=$(realpath -m "$5")
-here=$(cd "$(dirname "$0")" && pwd)
-tools=$(cd "$here/../../tools" && pwd)
-status=0
-fail() { echo "FAIL: $*"; status=1; }
-
-rm -rf "$work"
+# (tests/windows/release_test_setup.sh)
+source "$(dirname "$0")/release_test_setup.sh"
 mkdir -p "$work/keys"
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1700000000}
-name=Kalvoro-$version
-bash "$tools/release-examples.sh" "$host" "$work/examples"
 
 # The code-signing certificate, valid for two days, and the authority's.
 keys=$work/keys
@@ -77,10 +64,6 @@ start_authority() {
   done
   url=http://127.0.0.1:$(cat "$1/port")/
 }
-package() {  # package <out>
-  bash "$tools/release-package.sh" --exe "$tested" --map "$map" --examples "$work/examples" \
-    --version "$version" --source "git commit 0123456789abcdef (test)" --out "$1"
-}
 # Verified as Windows would a month after the certificate expired.
 later=$(($(date +%s) + 32 * 86400))
 verify_later() {
@@ -90,7 +73,7 @@ verify_later() {
 
 # The stamped release.
 start_authority "$work/authority" -
-KALVORO_SIGN_TIMESTAMP_URL=$url package "$work/stamped" >"$work/stamped.log" 2>&1 ||
+KALVORO_SIGN_TIMESTAMP_URL=$url package "$version" "$work/stamped" >"$work/stamped.log" 2>&1 ||
   { cat "$work/stamped.log"; fail "the stamped release was not made"; }
 stop_authority
 stamps=$(wc -l <"$work/authority/stamped" 2>/dev/null || echo 0)
@@ -116,7 +99,7 @@ verify_later "$work/unstamped.exe" && fail "an unstamped signature verifies afte
 # An authority that fails the second request, the uninstaller's (the
 # program file's is the first, the setup's the third): the release fails.
 start_authority "$work/failing" 2
-if KALVORO_SIGN_TIMESTAMP_URL=$url package "$work/half" >"$work/half.log" 2>&1; then
+if KALVORO_SIGN_TIMESTAMP_URL=$url package "$version" "$work/half" >"$work/half.log" 2>&1; then
   fail "a release was made although the uninstaller's time stamp failed"
 fi
 stop_authority
